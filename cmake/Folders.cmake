@@ -1,0 +1,31 @@
+# Every source folder adds its files to a library with this one call, so adding a file never
+# means editing a shared list.
+function(vellumark_sources target)
+  file(GLOB _files CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  target_sources(${target} PRIVATE ${_files})
+endfunction()
+
+# One GoogleTest executable per test folder, run by CTest. UI folders get a QApplication.
+function(vellumark_test_folder name)
+  cmake_parse_arguments(ARG "UI" "" "LIBS" ${ARGN})
+  file(GLOB _files CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
+  set(_target test_${name})
+  if(ARG_UI)
+    set(_main ${CMAKE_CURRENT_SOURCE_DIR}/main/UiTestMain.cpp)
+    list(APPEND ARG_LIBS vellumark_ui)
+  else()
+    set(_main ${CMAKE_CURRENT_SOURCE_DIR}/main/CoreTestMain.cpp)
+  endif()
+  add_executable(${_target} ${_files} ${_main})
+  set_target_properties(${_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
+  target_link_libraries(${_target} PRIVATE ${ARG_LIBS} vellumark_core vellumark_fixtures
+    GTest::gmock GTest::gtest vellumark_warnings)
+  target_compile_definitions(${_target} PRIVATE
+    VELLUMARK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    VELLUMARK_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/${name}")
+  gtest_discover_tests(${_target}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8" TIMEOUT 300)
+endfunction()
