@@ -1,0 +1,70 @@
+#include "Defaults.h"
+
+#include <QSettings>
+
+Defaults::Defaults(std::unique_ptr<QSettings> store)
+    : m_store(std::move(store))
+{
+}
+
+Defaults::~Defaults() = default;
+
+Defaults &Defaults::standard()
+{
+    // On a Mac this is the preferences domain com.pellowin.vellumark.
+    static Defaults instance(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                         QStringLiteral("pellowin"),
+                                                         QStringLiteral("vellumark")));
+    return instance;
+}
+
+QVariant Defaults::value(const QString &key) const
+{
+    QMutexLocker locker(&m_lock);
+    const auto found = m_volatile.constFind(key);
+    if (found != m_volatile.constEnd())
+        return *found;
+    return m_store->value(key);
+}
+
+bool Defaults::contains(const QString &key) const
+{
+    return value(key).isValid();
+}
+
+bool Defaults::boolValue(const QString &key) const
+{
+    return value(key).toBool();
+}
+
+std::optional<QDateTime> Defaults::dateValue(const QString &key) const
+{
+    const QVariant stored = value(key);
+    if (stored.typeId() != QMetaType::QDateTime)
+        return std::nullopt;
+    const QDateTime date = stored.toDateTime();
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+void Defaults::setValue(const QString &key, const QVariant &value)
+{
+    QMutexLocker locker(&m_lock);
+    m_store->setValue(key, value);
+    // A headless run ends the process right after writing; nothing may wait for a later flush.
+    m_store->sync();
+}
+
+void Defaults::remove(const QString &key)
+{
+    QMutexLocker locker(&m_lock);
+    m_store->remove(key);
+    m_store->sync();
+}
+
+void Defaults::setVolatileValue(const QString &key, const QVariant &value)
+{
+    QMutexLocker locker(&m_lock);
+    m_volatile.insert(key, value);
+}

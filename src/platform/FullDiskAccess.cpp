@@ -1,0 +1,53 @@
+#include "FullDiskAccess.h"
+
+#include "AppInfo.h"
+#include "SystemPaths.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+// Only a folder that is plainly not there counts; any other failure (a refusal) is not "absent".
+bool isAbsent(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+} // namespace
+
+namespace FullDiskAccess {
+
+QString probeFile()
+{
+    return SystemPaths::path(QStringLiteral("/Library/Application Support/com.apple.TCC/TCC.db"));
+}
+
+bool isGranted()
+{
+    const QString file = probeFile();
+    if (isAbsent(QFileInfo(file).path()))
+        return true;
+    QFile probe(file);
+    return probe.open(QIODevice::ReadOnly);
+}
+
+void openSettings()
+{
+    const QUrl url(QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles"));
+    if (url.isValid())
+        QDesktopServices::openUrl(url);
+}
+
+void revealApp()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(AppInfo::applicationPath()).path()));
+}
+
+} // namespace FullDiskAccess
