@@ -1,9 +1,8 @@
 #include "AppInfo.h"
 
-#include "Placeholders.h"
 #include "Resources.h"
+#include "Text.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -33,7 +32,7 @@ namespace AppInfo {
 
 QString tagline()
 {
-    static const QString text = QCoreApplication::translate("AppInfo", "Clear the traces other cleaners miss");
+    static const QString text = Text::tr("Clear the traces other cleaners miss");
     return text;
 }
 
@@ -112,7 +111,7 @@ QString build()
 
 QString versionDescription()
 {
-    return Placeholders::fill(QCoreApplication::translate("AppInfo", "Version %@ (%@)"), {version(), build()});
+    return Text::fill(Text::tr("Version %@ (%@)"), {version(), build()});
 }
 
 std::optional<QString> appBundle()
