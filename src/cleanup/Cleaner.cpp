@@ -1,0 +1,212 @@
+#include "Cleaner.h"
+
+#include "CleanupText.h"
+#include "RunningApps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+struct BrowserRow
+{
+    const char *name;
+    std::initializer_list<const char *> bundleIDs;
+};
+
+const std::array<BrowserRow, 18> kBrowsers = {{
+    {"Chrome", {"com.google.Chrome"}},
+    {"Chrome Beta", {"com.google.Chrome.beta"}},
+    {"Brave", {"com.brave.Browser"}},
+    {"Microsoft Edge", {"com.microsoft.edgemac"}},
+    {"Arc", {"company.thebrowser.Browser"}},
+    {"Vivaldi", {"com.vivaldi.Vivaldi"}},
+    {"Chromium", {"org.chromium.Chromium"}},
+    {"Opera", {"com.operasoftware.Opera"}},
+    {"Firefox", {"org.mozilla.firefox"}},
+    {"Tor Browser", {"org.torproject.torbrowser"}},
+    {"Discord", {"com.hnc.Discord"}},
+    {"Safari", {"com.apple.Safari"}},
+    {"Mail", {"com.apple.mail"}},
+    {"Messages", {"com.apple.MobileSMS"}},
+    {"Terminal", {"com.apple.Terminal", "com.googlecode.iterm2"}},
+    {"VLC", {"org.videolan.vlc"}},
+    {"Slack", {"com.tinyspeck.slackmacgap"}},
+    {"Teams", {"com.microsoft.teams2", "com.microsoft.teams"}},
+}};
+
+QStringList strings(std::initializer_list<const char *> texts)
+{
+    QStringList list;
+    for (const char *text : texts)
+        list.append(QString::fromLatin1(text));
+    return list;
+}
+
+std::optional<QString> moveToTrashLive(const QString &path)
+{
+    QFile file(path);
+    if (file.moveToTrash())
+        return std::nullopt;
+    return CleanupText::text("%@ couldn't be moved to the Trash.", {QFileInfo(path).fileName()});
+}
+
+bool exists(const QString &path)
+{
+    // A dangling link is still an item.
+    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+}
+
+} // namespace
+
+const Cleaner &Cleaner::live()
+{
+    static const Cleaner engine = [] {
+        const QString home = QDir::homePath();
+        return Cleaner{
+            .home = home,
+            .backups = home + QStringLiteral("/Library/Application Support/Vellumark/Backups"),
+            .moveToTrash = moveToTrashLive,
+            .isRunning = RunningApps::isRunning,
+            .sqlite = QStringLiteral("/usr/bin/sqlite3"),
+            .log = home + QStringLiteral("/Library/Logs/Vellumark/cleanup.log"),
+        };
+    }();
+    return engine;
+}
+
+const QHash<QString, QStringList> &Cleaner::browsers()
+{
+    static const QHash<QString, QStringList> table = [] {
+        QHash<QString, QStringList> result;
+        for (const BrowserRow &row : kBrowsers)
+            result.insert(QString::fromLatin1(row.name), strings(row.bundleIDs));
+        return result;
+    }();
+    return table;
+}
+
+const Cleaner::ChromiumTables &Cleaner::chromiumTables()
+{
+    static const ChromiumTables tables{
+        strings({"urls", "visits", "visit_source", "visited_links", "keyword_search_terms", "segments",
+                 "segment_usage", "content_annotations", "context_annotations", "clusters", "clusters_and_visits",
+                 "cluster_keywords", "cluster_visit_duplicates"}),
+        strings({"downloads", "downloads_slices", "downloads_url_chains"}),
+    };
+    return tables;
+}
+
+std::optional<QString> Cleaner::chromiumBrowser(const QString &label)
+{
+    const qsizetype parenthesis = label.indexOf(QLatin1Char('('));
+    if (parenthesis >= 0) {
+        QStringView name = QStringView(label).left(parenthesis);
+        while (!name.isEmpty() && (name.front() == u' ' || name.front() == u'\t'))
+            name = name.sliced(1);
+        while (!name.isEmpty() && (name.back() == u' ' || name.back() == u'\t'))
+            name.chop(1);
+        if (browsers().contains(name.toString()))
+            return name.toString();
+        return std::nullopt;
+    }
+    QList<const BrowserRow *> rows;
+    for (const BrowserRow &row : kBrowsers)
+        rows.append(&row);
+    std::stable_sort(rows.begin(), rows.end(), [](const BrowserRow *a, const BrowserRow *b) {
+        return std::char_traits<char>::length(a->name) > std::char_traits<char>::length(b->name);
+    });
+    for (const BrowserRow *row : rows) {
+        const QString name = QString::fromLatin1(row->name);
+        if (label.startsWith(name + QLatin1Char(' ')))
+            return name;
+    }
+    return std::nullopt;
+}
+
+QString Cleaner::stamp(const QDateTime &time)
+{
+    return time.toUTC().toString(Qt::ISODate);
+}
+
+Cleaner::Outcome Cleaner::perform(const QList<CleanupPlan> &plans) const
+{
+    return perform(plans, stamp(QDateTime::currentDateTimeUtc()));
+}
+
+Cleaner::Outcome Cleaner::perform(const QList<CleanupPlan> &plans, const QString &runStamp) const
+{
+    Outcome outcome;
+    for (const CleanupPlan &plan : plans) {
+        std::optional<QString> open;
+        for (const QuitRequirement &requirement : plan.quit) {
+            if (std::any_of(requirement.bundleIDs.cbegin(), requirement.bundleIDs.cend(), isRunning)) {
+                open = requirement.name;
+                break;
+            }
+        }
+        if (open) {
+            outcome.failed.append(CleanupText::text("%@: %@ is open. Quit it and try again.", {plan.title, *open}));
+            continue;
+        }
+        CleanupFailure failure;
+        for (const CleanupStep &step : plan.steps) {
+            failure = run(step, runStamp);
+            if (failure)
+                break;
+        }
+        if (failure)
+            outcome.failed.append(plan.title + QStringLiteral(": ") + failure->description());
+        else
+            outcome.done.append(plan.title);
+    }
+    record(outcome, runStamp);
+    return outcome;
+}
+
+QStringList Cleaner::appsToQuit(const QList<CleanupPlan> &plans) const
+{
+    QStringList names;
+    for (const CleanupPlan &plan : plans) {
+        for (const QuitRequirement &requirement : plan.quit) {
+            if (names.contains(requirement.name))
+                continue;
+            if (std::any_of(requirement.bundleIDs.cbegin(), requirement.bundleIDs.cend(), isRunning))
+                names.append(requirement.name);
+        }
+    }
+    return names;
+}
+
+CleanupFailure Cleaner::trash(const Step::Trash &step) const
+{
+    if (!exists(step.path))
+        return std::nullopt;
+    const QFileInfo info(step.path);
+    // The saved window state of a running app is in use; leave it.
+    if (info.suffix() == QLatin1String("savedState") && isRunning(info.completeBaseName()))
+        return std::nullopt;
+    if (const std::optional<QString> error = moveToTrash(step.path))
+        return CleanupError::tool(*error);
+    return std::nullopt;
+}
+
+void Cleaner::record(const Outcome &outcome, const QString &runStamp) const
+{
+    QString text;
+    for (const QString &title : outcome.done)
+        text += runStamp + QStringLiteral(" cleaned: ") + title + QLatin1Char('\n');
+    for (const QString &message : outcome.failed)
+        text += runStamp + QStringLiteral(" not cleaned: ") + message + QLatin1Char('\n');
+    if (text.isEmpty())
+        return;
+    QDir().mkpath(QFileInfo(log).absolutePath());
+    // Appending keeps whatever the log already holds; a missing log is created.
+    QFile file(log);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(text.toUtf8());
+}

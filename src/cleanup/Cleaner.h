@@ -1,0 +1,103 @@
+#pragma once
+
+#include "CleanupError.h"
+#include "CleanupPlan.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// The clean-up engine: a plain value with its folders and two replaceable operations, copied
+// freely into workers. Synchronous; blocks its thread while tools run.
+struct Cleaner
+{
+    struct Outcome
+    {
+        QStringList done;    // titles of the plans that ran fully, in plan order
+        QStringList failed;  // "<title>: <reason>" for every other plan, in plan order
+
+        friend bool operator==(const Outcome &, const Outcome &) = default;
+    };
+
+    struct ChromiumTables
+    {
+        QStringList history;
+        QStringList downloads;
+    };
+
+    // Moves one item to the Trash; gives the failure's description when it could not.
+    using MoveToTrash = std::function<std::optional<QString>(const QString &path)>;
+    // Whether an app with this bundle identifier runs now.
+    using IsRunning = std::function<bool(const QString &bundleID)>;
+
+    QString home{};
+    QString backups{};
+    MoveToTrash moveToTrash{};
+    IsRunning isRunning{};
+    QString sqlite{};
+    QString log{};
+
+    // The real engine for the current user, made once.
+    static const Cleaner &live();
+
+    static const QHash<QString, QStringList> &browsers();
+    static const ChromiumTables &chromiumTables();
+    // The browser a finding's label names, a key of browsers().
+    static std::optional<QString> chromiumBrowser(const QString &label);
+
+    // Performing.
+    Outcome perform(const QList<CleanupPlan> &plans) const;
+    Outcome perform(const QList<CleanupPlan> &plans, const QString &stamp) const;
+    QStringList appsToQuit(const QList<CleanupPlan> &plans) const;
+    CleanupFailure run(const CleanupStep &step, const QString &stamp) const;
+    void record(const Outcome &outcome, const QString &stamp) const;
+
+    // Databases.
+    CleanupFailure backUp(const QString &database, const QString &stamp) const;
+    QSet<QString> tableNames(const QString &database) const;
+    // The table names, or why they could not be read.
+    std::variant<QSet<QString>, CleanupError> readTableNames(const QString &database) const;
+    QStringList existingTables(const QStringList &tables, const QString &database) const;
+    static QStringList existingTables(const QStringList &tables, const QSet<QString> &names);
+    // Whether every table the change needs is among `names`.
+    static bool qualifies(const SQLChange &change, const QSet<QString> &names);
+    QString query(const QString &database, const QString &sql) const;
+    void removeOldBackups(int days, const QDateTime &now) const;
+    // Table names are put into SQL as they are, so only plain names are accepted.
+    static bool isTableName(const QString &name);
+    // The backup folder of a run.
+    QString backupFolder(const QString &stamp) const;
+
+    // Measuring.
+    CleanupPlan measured(const CleanupPlan &plan) const;
+    static qint64 size(const QString &path);
+
+    // System tools.
+    static std::variant<QString, CleanupError> runTool(const QString &tool, const QStringList &arguments);
+    CleanupFailure forget(const QStringList &networks, const QString &interface) const;
+    static QStringList snapshotDates(const QString &output);
+
+    // The run's time stamp: ISO 8601 in UTC.
+    static QString stamp(const QDateTime &time);
+
+private:
+    CleanupFailure trash(const Step::Trash &step) const;
+    CleanupFailure clearTables(const Step::ClearTables &step, const QString &stamp) const;
+    CleanupFailure editDatabase(const Step::EditDatabase &step, const QString &stamp) const;
+    CleanupFailure edit(const QString &database, const QStringList &statements) const;
+    CleanupFailure clearWhereFroms(const Step::ClearWhereFroms &step) const;
+    CleanupFailure trashApp(const Step::TrashApp &step) const;
+    CleanupFailure removeLaunchItems(const Step::RemoveLaunchItems &step) const;
+    static CleanupFailure deleteLocalSnapshots();
+    // sqlite3 with the user's own start-up file kept out.
+    std::variant<QString, CleanupError> sqlite3(const QStringList &options, const QString &database,
+                                                const QString &sql) const;
+    // The count a query prints, or nothing when it gives no number.
+    std::optional<qint64> count(const QString &database, const QString &sql) const;
+};

@@ -1,0 +1,202 @@
+#include "Cleaner.h"
+
+#include "CleanupText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+bool exists(const QString &path)
+{
+    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+}
+
+const QFileDevice::Permissions kOwnerOnly =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+// A folder only the user can read, made with its parents.
+bool makePrivateFolder(const QString &path)
+{
+    return QDir().mkpath(path) && QFile::setPermissions(path, kOwnerOnly);
+}
+
+} // namespace
+
+bool Cleaner::isTableName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_]+$"));
+    return pattern.match(name).hasMatch();
+}
+
+std::variant<QString, CleanupError> Cleaner::sqlite3(const QStringList &options, const QString &database,
+                                                    const QString &sql) const
+{
+    // A relative path, or SQL that starts like an option, would be read as something else.
+    if (!QDir::isAbsolutePath(database) || sql.startsWith(QLatin1Char('-')))
+        return CleanupError::tool({});
+    // "-init" with an empty file keeps the user's ~/.sqliterc from changing what the tool prints.
+    const QStringList arguments = QStringList{QStringLiteral("-init"), QStringLiteral("/dev/null"), QStringLiteral("-batch"),
+                                              QStringLiteral("-cmd"), QStringLiteral(".timeout 3000")}
+                                  + options + QStringList{database, sql};
+    return runTool(sqlite, arguments);
+}
+
+std::variant<QSet<QString>, CleanupError> Cleaner::readTableNames(const QString &database) const
+{
+    const auto output = sqlite3({QStringLiteral("-readonly")}, database,
+                                QStringLiteral("select name from sqlite_master where type = 'table';"));
+    if (const CleanupError *error = std::get_if<CleanupError>(&output))
+        return *error;
+    const QStringList names = std::get<QString>(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return QSet<QString>(names.cbegin(), names.cend());
+}
+
+QSet<QString> Cleaner::tableNames(const QString &database) const
+{
+    auto names = readTableNames(database);
+    return std::holds_alternative<QSet<QString>>(names) ? std::get<QSet<QString>>(std::move(names)) : QSet<QString>();
+}
+
+QStringList Cleaner::existingTables(const QStringList &tables, const QSet<QString> &names)
+{
+    QStringList existing;
+    for (const QString &table : tables) {
+        if (names.contains(table))
+            existing.append(table);
+    }
+    return existing;
+}
+
+QStringList Cleaner::existingTables(const QStringList &tables, const QString &database) const
+{
+    return existingTables(tables, tableNames(database));
+}
+
+bool Cleaner::qualifies(const SQLChange &change, const QSet<QString> &names)
+{
+    return std::all_of(change.tables.cbegin(), change.tables.cend(),
+                       [&](const QString &table) { return names.contains(table); });
+}
+
+QString Cleaner::query(const QString &database, const QString &sql) const
+{
+    const auto output = sqlite3({QStringLiteral("-readonly")}, database, sql);
+    const QString *text = std::get_if<QString>(&output);
+    return text ? *text : QString();
+}
+
+std::optional<qint64> Cleaner::count(const QString &database, const QString &sql) const
+{
+    const auto output = sqlite3({QStringLiteral("-readonly")}, database, sql);
+    const QString *text = std::get_if<QString>(&output);
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = text->toLongLong(&ok, 10);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+QString Cleaner::backupFolder(const QString &runStamp) const
+{
+    return backups + QLatin1Char('/') + QString(runStamp).replace(QLatin1Char(':'), QLatin1Char('-'));
+}
+
+CleanupFailure Cleaner::backUp(const QString &database, const QString &runStamp) const
+{
+    const QString folder = backupFolder(runStamp);
+    if (!makePrivateFolder(backups) || !makePrivateFolder(folder))
+        return CleanupError::tool(CleanupText::text("The backup folder couldn't be made."));
+
+    const QStringList components = QDir::cleanPath(database).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QString name = components.mid(std::max<qsizetype>(0, components.size() - 4)).join(QLatin1Char(' '));
+    const QString target = folder + QLatin1Char('/') + name;
+    // Already backed up in this run: that copy holds the database as it was before the clean-up.
+    if (exists(target))
+        return std::nullopt;
+
+    QStringList copied;
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        const QString source = database + suffix;
+        if (!exists(source))
+            continue;
+        QFile file(source);
+        if (!file.copy(target + suffix)) {
+            const QString reason = file.errorString();
+            for (const QString &path : std::as_const(copied))
+                QFile::remove(path);
+            QFile::remove(target + suffix);
+            return CleanupError::tool(reason);
+        }
+        copied.append(target + suffix);
+    }
+    return std::nullopt;
+}
+
+void Cleaner::removeOldBackups(int days, const QDateTime &now) const
+{
+    const double limit = double(days) * 86400.0;
+    const QFileInfoList entries = QDir(backups).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QDateTime created = entry.birthTime().isValid() ? entry.birthTime() : now;
+        if (double(created.msecsTo(now)) / 1000.0 <= limit)
+            continue;
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+}
+
+CleanupFailure Cleaner::edit(const QString &database, const QStringList &statements) const
+{
+    const QString sql = QStringLiteral("PRAGMA busy_timeout=3000; BEGIN IMMEDIATE; ") + statements.join(QLatin1Char(' '))
+                        + QStringLiteral(" COMMIT; VACUUM;");
+    const auto output = sqlite3({}, database, sql);
+    if (const CleanupError *error = std::get_if<CleanupError>(&output))
+        return *error;
+    return std::nullopt;
+}
+
+CleanupFailure Cleaner::clearTables(const Step::ClearTables &step, const QString &runStamp) const
+{
+    if (!std::all_of(step.tables.cbegin(), step.tables.cend(), isTableName))
+        return CleanupError::tool({});
+    if (!exists(step.database))
+        return std::nullopt;
+    // A database that is there but cannot be read (locked, say) is a failure, not an empty one.
+    const auto names = readTableNames(step.database);
+    if (const CleanupError *error = std::get_if<CleanupError>(&names))
+        return *error;
+    const QStringList existing = existingTables(step.tables, std::get<QSet<QString>>(names));
+    if (existing.isEmpty())
+        return std::nullopt;
+    if (CleanupFailure failure = backUp(step.database, runStamp))
+        return failure;
+    QStringList statements;
+    for (const QString &table : existing)
+        statements.append(QStringLiteral("DELETE FROM ") + table + QLatin1Char(';'));
+    return edit(step.database, statements);
+}
+
+CleanupFailure Cleaner::editDatabase(const Step::EditDatabase &step, const QString &runStamp) const
+{
+    if (!exists(step.database))
+        return std::nullopt;
+    const auto names = readTableNames(step.database);
+    if (const CleanupError *error = std::get_if<CleanupError>(&names))
+        return *error;
+    QStringList statements;
+    for (const SQLChange &change : step.changes) {
+        if (qualifies(change, std::get<QSet<QString>>(names)))
+            statements.append(change.sql);
+    }
+    if (statements.isEmpty())
+        return std::nullopt;
+    if (CleanupFailure failure = backUp(step.database, runStamp))
+        return failure;
+    return edit(step.database, statements);
+}

@@ -1,0 +1,263 @@
+#include "Cleaner.h"
+
+#include "AppleScript.h"
+#include "CleanupText.h"
+#include "ExtendedAttribute.h"
+#include "TextLines.h"
+#include "platform/ProcessRunner.h"
+#include "platform/ToolPaths.h"
+#include "tools/WiFiNetworks.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+template <class... Ts>
+struct Overloaded : Ts...
+{
+    using Ts::operator()...;
+};
+
+bool exists(const QString &path)
+{
+    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+}
+
+// Paths come from outside (the report, the user's choice): only an absolute one names one item.
+CleanupFailure requireAbsolute(const QString &path)
+{
+    if (QDir::isAbsolutePath(path))
+        return std::nullopt;
+    return CleanupError::tool({});
+}
+
+// A value that starts with "-" would reach a tool as an option.
+bool isOption(const QString &value)
+{
+    return value.startsWith(QLatin1Char('-'));
+}
+
+// Runs a tool whose failure does not matter; values that would read as options are not passed.
+void runIgnoringFailure(Tool tool, const QStringList &command, const QStringList &values)
+{
+    if (std::none_of(values.cbegin(), values.cend(), isOption))
+        Cleaner::runTool(ToolPaths::path(tool), command + values);
+}
+
+template <class Action>
+CleanupFailure onAbsolute(const QString &path, Action action)
+{
+    if (CleanupFailure failure = requireAbsolute(path))
+        return failure;
+    return action();
+}
+
+CleanupFailure failureOf(const std::variant<QString, CleanupError> &result)
+{
+    if (const CleanupError *error = std::get_if<CleanupError>(&result))
+        return *error;
+    return std::nullopt;
+}
+
+QString userName()
+{
+    if (const passwd *entry = ::getpwuid(::getuid()))
+        return QString::fromLocal8Bit(entry->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+} // namespace
+
+std::variant<QString, CleanupError> Cleaner::runTool(const QString &tool, const QStringList &arguments)
+{
+    const ProcessResult result = ProcessRunner::run(tool, arguments);
+    if (!result.started)
+        return CleanupError::tool(result.error);
+    if (result.status != 0)
+        return CleanupError::tool(result.err.trimmed());
+    return result.out.trimmed();
+}
+
+CleanupFailure Cleaner::run(const CleanupStep &step, const QString &runStamp) const
+{
+    return std::visit(
+        Overloaded{
+            [&](const Step::Trash &trashStep) {
+                return onAbsolute(trashStep.path, [&] { return trash(trashStep); });
+            },
+            [&](const Step::ClearTables &clear) {
+                return onAbsolute(clear.database, [&] { return clearTables(clear, runStamp); });
+            },
+            [&](const Step::EditDatabase &edit) {
+                return onAbsolute(edit.database, [&] { return editDatabase(edit, runStamp); });
+            },
+            [&](const Step::ForgetWiFi &wifi) { return forget(wifi.networks, wifi.interface); },
+            [&](const Step::DeleteSetting &setting) -> CleanupFailure {
+                runIgnoringFailure(Tool::Defaults, {QStringLiteral("delete")}, {setting.domain, setting.key});
+                return std::nullopt;
+            },
+            [&](const Step::RestartProcess &process) -> CleanupFailure {
+                runIgnoringFailure(Tool::Killall, {}, {process.name});
+                return std::nullopt;
+            },
+            [&](const Step::ClearWhereFroms &froms) { return clearWhereFroms(froms); },
+            [&](const Step::TrashApp &app) {
+                return onAbsolute(app.path, [&] { return trashApp(app); });
+            },
+            [&](const Step::RemoveLaunchItems &launch) { return removeLaunchItems(launch); },
+            [&](const Step::ForgetSecureSites &secure) {
+                return onAbsolute(secure.file, [&]() -> CleanupFailure {
+                    const auto result =
+                        SecureSites::forget(secure.sites, secure.file, secure.format, secure.alsoSeen, false);
+                    if (const CleanupError *error = std::get_if<CleanupError>(&result))
+                        return *error;
+                    return std::nullopt;
+                });
+            },
+            [&](const Step::ResetThumbnails &) {
+                return failureOf(runTool(ToolPaths::path(Tool::Qlmanage), {QStringLiteral("-r"), QStringLiteral("cache")}));
+            },
+            [&](const Step::EmptyTrash &) {
+                return AppleScript::run(QStringLiteral("tell application \"Finder\" to empty trash"),
+                                        CleanupText::text("Finder couldn't empty the Trash."));
+            },
+            [&](const Step::DeleteLocalSnapshots &) { return deleteLocalSnapshots(); },
+            [&](const Step::PurgePrintJobs &) {
+                return AppleScript::run(
+                    QStringLiteral("do shell script \"/usr/bin/cancel -a -x\" with administrator privileges"),
+                    CleanupText::text("The print jobs couldn't be cleared."));
+            },
+        },
+        step);
+}
+
+CleanupFailure Cleaner::forget(const QStringList &networks, const QString &interface) const
+{
+    if (CleanupFailure failure = AppleScript::run(WiFiNetworks::removalScript(interface, networks),
+                                                  CleanupText::text("The networks couldn't be removed.")))
+        return failure;
+    const QStringList listed = WiFiNetworks::list(interface);
+    QStringList remaining;
+    for (const QString &network : networks) {
+        if (listed.contains(network) && !remaining.contains(network))
+            remaining.append(network);
+    }
+    if (remaining.isEmpty())
+        return std::nullopt;
+    remaining.sort();
+    return CleanupError::tool(CleanupText::text("%@ couldn't be removed.", {remaining.join(QStringLiteral(", "))}));
+}
+
+CleanupFailure Cleaner::clearWhereFroms(const Step::ClearWhereFroms &step) const
+{
+    const QStringList files = WhereFroms::matching(step.filter, home, true);
+    qsizetype failed = 0;
+    for (const QString &file : files) {
+        if (!QDir::isAbsolutePath(file)
+            || !ExtendedAttribute::remove(file, QStringLiteral("com.apple.metadata:kMDItemWhereFroms")))
+            ++failed;
+    }
+    if (files.isEmpty() || failed < files.size())
+        return std::nullopt;
+    return CleanupError::tool(
+        CleanupText::text("The download addresses couldn't be removed from %lld files.", {QString::number(failed)}));
+}
+
+CleanupFailure Cleaner::trashApp(const Step::TrashApp &step) const
+{
+    if (!exists(step.path))
+        return std::nullopt;
+    if (!moveToTrash(step.path))
+        return std::nullopt;
+    const QString source = QStringLiteral("tell application \"Finder\" to delete (POSIX file ")
+                           + AppleScript::literal(step.path) + QLatin1Char(')');
+    return AppleScript::run(source, CleanupText::text("%@ couldn't be moved to the Trash.", {QFileInfo(step.path).fileName()}));
+}
+
+CleanupFailure Cleaner::removeLaunchItems(const Step::RemoveLaunchItems &step) const
+{
+    for (const LaunchItem &item : step.items) {
+        if (CleanupFailure failure = requireAbsolute(item.plist))
+            return failure;
+    }
+    const QString uid = QString::number(::getuid());
+    for (const LaunchItem &item : step.items) {
+        if (item.scope != LaunchItem::Scope::Daemon)
+            runTool(ToolPaths::path(Tool::Launchctl),
+                    {QStringLiteral("bootout"), QStringLiteral("gui/") + uid + QLatin1Char('/') + item.label});
+    }
+    for (const LaunchItem &item : step.items) {
+        if (item.scope != LaunchItem::Scope::User || !exists(item.plist))
+            continue;
+        if (const std::optional<QString> error = moveToTrash(item.plist))
+            return CleanupError::tool(*error);
+    }
+    QList<LaunchItem> system;
+    for (const LaunchItem &item : step.items) {
+        if (item.scope != LaunchItem::Scope::User && exists(item.plist))
+            system.append(item);
+    }
+    if (system.isEmpty())
+        return std::nullopt;
+
+    const QString movedFailure = CleanupText::text("The startup items couldn't be moved.");
+    // The administrator script may only touch launch-item property lists.
+    for (const LaunchItem &item : std::as_const(system)) {
+        if (!LaunchItem::inSystemFolder(item.plist))
+            return CleanupError::tool(movedFailure);
+    }
+    const QString trashFolder = home + QStringLiteral("/.Trash");
+    const QStringList inTrash = QDir(trashFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                            | QDir::NoDotAndDotDot);
+    const QString source = LaunchItem::adminScript(system, trashFolder, userName(),
+                                                   QSet<QString>(inTrash.cbegin(), inTrash.cend()));
+    if (CleanupFailure failure = AppleScript::run(source, movedFailure))
+        return failure;
+    // The shell reports only its last command: make sure every file really went.
+    for (const LaunchItem &item : std::as_const(system)) {
+        if (exists(item.plist))
+            return CleanupError::tool(movedFailure);
+    }
+    return std::nullopt;
+}
+
+CleanupFailure Cleaner::deleteLocalSnapshots()
+{
+    const QString tmutil = ToolPaths::path(Tool::Tmutil);
+    const auto listing = runTool(tmutil, {QStringLiteral("listlocalsnapshotdates"), QStringLiteral("/")});
+    if (CleanupFailure failure = failureOf(listing))
+        return failure;
+    const QStringList dates = snapshotDates(std::get<QString>(listing));
+    bool allDeleted = true;
+    for (const QString &date : dates) {
+        if (failureOf(runTool(tmutil, {QStringLiteral("deletelocalsnapshots"), date}))) {
+            allDeleted = false;
+            break;
+        }
+    }
+    if (allDeleted)
+        return std::nullopt;
+    QStringList commands;
+    for (const QString &date : dates)
+        commands.append(QStringLiteral("/usr/bin/tmutil deletelocalsnapshots ") + date);
+    return AppleScript::run(QStringLiteral("do shell script \"") + commands.join(QStringLiteral("; "))
+                                + QStringLiteral("\" with administrator privileges"),
+                            CleanupText::text("The snapshots couldn't be deleted."));
+}
+
+QStringList Cleaner::snapshotDates(const QString &output)
+{
+    static const QRegularExpression date(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}-\\d{6}$"));
+    QStringList dates;
+    for (const QString &line : TextLines::split(output)) {
+        const QString piece = line.trimmed();
+        if (date.match(piece).hasMatch())
+            dates.append(piece);
+    }
+    return dates;
+}

@@ -1,0 +1,176 @@
+#include "fixtures/CleanupFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+using namespace CleanupFixtures;
+
+namespace {
+
+const QString kHistory = QStringLiteral("Library/Application Support/Google/Chrome/Default/History");
+
+CleanupPlan chromeHistoryPlan(const QString &database)
+{
+    return CleanupPlan{
+        .title = QStringLiteral("Chrome history"),
+        .detail = QStringLiteral("Every page Chrome remembers visiting."),
+        .steps = {Step::ClearTables{database, Cleaner::chromiumTables().history}},
+        .quit = {QuitRequirement{QStringLiteral("Chrome"), Cleaner::browsers().value(QStringLiteral("Chrome"))}},
+    };
+}
+
+CleanupPlan trashPlan(const QString &title, const QString &path)
+{
+    return CleanupPlan{.title = title, .steps = {Step::Trash{path}}};
+}
+
+QString only(const QStringList &list)
+{
+    return list.size() == 1 ? list.first() : QStringLiteral("<%1 entries>").arg(list.size());
+}
+
+} // namespace
+
+TEST(CleanerPerform, ClearsChromiumHistoryAfterABackupAndLogsIt)
+{
+    CleanupHome fixture;
+    const QString database = fixture.path(kHistory);
+    chromiumHistory(database, 50);
+    Fixture::writeFile(database + QStringLiteral("-wal"), "wal bytes");
+
+    const Cleaner::Outcome outcome = fixture.cleaner().perform({chromeHistoryPlan(database)});
+
+    EXPECT_EQ(outcome.done, QStringList{QStringLiteral("Chrome history")});
+    EXPECT_TRUE(outcome.failed.isEmpty());
+    for (const char *table : {"urls", "visits", "keyword_search_terms"})
+        EXPECT_EQ(rows(database, QString::fromLatin1(table)), 0) << table;
+    EXPECT_EQ(rows(database, QStringLiteral("downloads")), 1);  // not a history table
+    EXPECT_EQ(rows(database, QStringLiteral("meta")), 1);
+
+    const QString log = fixture.logText();
+    const QRegularExpressionMatch line =
+        QRegularExpression(QStringLiteral("^(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ) cleaned: Chrome history\\n$")).match(log);
+    ASSERT_TRUE(line.hasMatch()) << log.toStdString();
+
+    const QString folder = fixture.cleaner().backupFolder(line.captured(1));
+    EXPECT_EQ(QFileInfo(folder).fileName(), QString(line.captured(1)).replace(QLatin1Char(':'), QLatin1Char('-')));
+    const QString copy = folder + QStringLiteral("/Google Chrome Default History");
+    // Read the companion before sqlite3 opens the copy (opening it would fold the log in).
+    EXPECT_EQ(bytes(copy + QStringLiteral("-wal")), QByteArray("wal bytes"));
+    EXPECT_EQ(rows(copy, QStringLiteral("urls")), 50);
+    for (const QString &path : {fixture.cleaner().backups, folder})
+        EXPECT_EQ(QFileInfo(path).permissions() & 0x0077, QFileDevice::Permissions()) << path.toStdString();
+}
+
+TEST(CleanerPerform, AnOpenAppBlocksItsPlanOnlyAndLeavesItsDatabaseAlone)
+{
+    CleanupHome fixture;
+    const QString database = fixture.path(kHistory);
+    chromiumHistory(database, 5);
+    const QByteArray before = bytes(database);
+    Fixture::writeFile(fixture.path(QStringLiteral("Old.txt")), "x");
+    fixture.running = {QStringLiteral("com.google.Chrome")};
+
+    const Cleaner::Outcome outcome = fixture.cleaner().perform(
+        {chromeHistoryPlan(database), trashPlan(QStringLiteral("Old file"), fixture.path(QStringLiteral("Old.txt")))});
+
+    EXPECT_EQ(outcome.done, QStringList{QStringLiteral("Old file")});
+    EXPECT_EQ(only(outcome.failed), QStringLiteral("Chrome history: Chrome is open. Quit it and try again."));
+    EXPECT_EQ(bytes(database), before);
+    EXPECT_FALSE(QFileInfo::exists(fixture.cleaner().backups));
+    // Done lines first, then the failures, all with one stamp.
+    const QStringList lines = fixture.logText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    const QString stamp = lines[0].section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(lines[0], stamp + QStringLiteral(" cleaned: Old file"));
+    EXPECT_EQ(lines[1], stamp + QStringLiteral(" not cleaned: Chrome history: Chrome is open. Quit it and try again."));
+}
+
+TEST(CleanerPerform, AppsToQuitNamesEachRunningAppOnce)
+{
+    CleanupHome fixture;
+    fixture.running = {QStringLiteral("com.googlecode.iterm2"), QStringLiteral("com.google.Chrome")};
+    const auto plan = [](const QString &title, const QList<QuitRequirement> &quit) {
+        return CleanupPlan{.title = title, .quit = quit};
+    };
+    const QuitRequirement chrome{QStringLiteral("Chrome"), {QStringLiteral("com.google.Chrome")}};
+    const QuitRequirement terminal{QStringLiteral("Terminal"), Cleaner::browsers().value(QStringLiteral("Terminal"))};
+    const QuitRequirement safari{QStringLiteral("Safari"), {QStringLiteral("com.apple.Safari")}};
+    const QuitRequirement nothing{QStringLiteral("Nothing"), {}};
+
+    EXPECT_EQ(fixture.cleaner().appsToQuit({plan(QStringLiteral("a"), {safari, terminal, nothing}),
+                                            plan(QStringLiteral("b"), {chrome, terminal})}),
+              (QStringList{QStringLiteral("Terminal"), QStringLiteral("Chrome")}));
+}
+
+TEST(CleanerPerform, TheFirstFailingStepEndsItsPlan)
+{
+    CleanupHome fixture;
+    const QString first = fixture.path(QStringLiteral("first.txt"));
+    const QString third = fixture.path(QStringLiteral("third.txt"));
+    Fixture::writeFile(first, "1");
+    Fixture::writeFile(third, "3");
+    const CleanupPlan plan{
+        .title = QStringLiteral("Three steps"),
+        .steps = {Step::Trash{first}, Step::Trash{QStringLiteral("relative/path")}, Step::Trash{third}},
+    };
+    const CleanupPlan empty{.title = QStringLiteral("No steps")};
+
+    const Cleaner::Outcome outcome = fixture.cleaner().perform({plan, empty});
+
+    EXPECT_EQ(outcome.done, QStringList{QStringLiteral("No steps")});
+    EXPECT_EQ(only(outcome.failed), QStringLiteral("Three steps: The change couldn't be made."));
+    EXPECT_FALSE(QFileInfo::exists(first));
+    EXPECT_TRUE(QFileInfo::exists(third));
+}
+
+TEST(CleanerPerform, TrashStepMovesItemsAndPassesOverWhatIsGoneOrInUse)
+{
+    CleanupHome fixture;
+    const QString file = fixture.path(QStringLiteral("Library/Caches/thing.cache"));
+    const QString state = fixture.path(QStringLiteral("Library/Saved Application State/com.apple.Safari.savedState"));
+    Fixture::writeFile(file, "cache");
+    Fixture::writeFile(state + QStringLiteral("/data.data"), "state");
+    fixture.running = {QStringLiteral("com.apple.Safari")};
+    Cleaner cleaner = fixture.cleaner();
+
+    const Cleaner::Outcome outcome = cleaner.perform(
+        {trashPlan(QStringLiteral("Cache"), file), trashPlan(QStringLiteral("Gone"), fixture.path(QStringLiteral("gone"))),
+         trashPlan(QStringLiteral("Safari state"), state)});
+
+    EXPECT_EQ(outcome.done.size(), 3);
+    EXPECT_EQ(fixture.trashed, QStringList{file});
+    EXPECT_TRUE(QFileInfo::exists(fixture.path(QStringLiteral(".Trash/thing.cache"))));
+    EXPECT_TRUE(QFileInfo::exists(state));
+
+    fixture.trashFailure = QStringLiteral("Permission denied.");
+    Fixture::writeFile(file, "again");
+    EXPECT_EQ(only(cleaner.perform({trashPlan(QStringLiteral("Cache"), file)}).failed),
+              QStringLiteral("Cache: Permission denied."));
+}
+
+TEST(CleanerPerform, TheLogIsAppendedToAndCreatedWhenMissing)
+{
+    CleanupHome fixture;
+    Cleaner cleaner = fixture.cleaner();
+
+    cleaner.perform({});
+    EXPECT_FALSE(QFileInfo::exists(cleaner.log));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(cleaner.log).absolutePath()));
+
+    cleaner.perform({CleanupPlan{.title = QStringLiteral("First")}}, QStringLiteral("2026-03-01T09:05:07Z"));
+    cleaner.perform({CleanupPlan{.title = QStringLiteral("Second")}}, QStringLiteral("2026-03-02T10:00:00Z"));
+    EXPECT_EQ(fixture.logText(), QStringLiteral("2026-03-01T09:05:07Z cleaned: First\n"
+                                                "2026-03-02T10:00:00Z cleaned: Second\n"));
+}
+
+TEST(CleanerPerform, RunStampIsIsoUtc)
+{
+    EXPECT_EQ(Cleaner::stamp(QDateTime(QDate(2026, 3, 1), QTime(10, 5, 7), QTimeZone(3600))),
+              QStringLiteral("2026-03-01T09:05:07Z"));
+}
