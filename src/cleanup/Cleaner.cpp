@@ -1,6 +1,6 @@
 #include "Cleaner.h"
 
-#include "CleanupText.h"
+#include "platform/Text.h"
 #include "RunningApps.h"
 
 #include <QDir>
@@ -52,7 +52,7 @@ std::optional<QString> moveToTrashLive(const QString &path)
     QFile file(path);
     if (file.moveToTrash())
         return std::nullopt;
-    return CleanupText::text("%@ couldn't be moved to the Trash.", {QFileInfo(path).fileName()});
+    return Text::fill(Text::tr("%@ couldn't be moved to the Trash.", "A file name"), {QFileInfo(path).fileName()});
 }
 
 bool exists(const QString &path)
@@ -150,7 +150,7 @@ Cleaner::Outcome Cleaner::perform(const QList<CleanupPlan> &plans, const QString
             }
         }
         if (open) {
-            outcome.failed.append(CleanupText::text("%@: %@ is open. Quit it and try again.", {plan.title, *open}));
+            outcome.failed.append(Text::fill(Text::tr("%@: %@ is open. Quit it and try again.", "A clean-up's title, then an app's name"), {plan.title, *open}));
             continue;
         }
         CleanupFailure failure;

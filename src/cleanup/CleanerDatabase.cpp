@@ -1,6 +1,6 @@
 #include "Cleaner.h"
 
-#include "CleanupText.h"
+#include "platform/Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,7 +108,7 @@ CleanupFailure Cleaner::backUp(const QString &database, const QString &runStamp)
 {
     const QString folder = backupFolder(runStamp);
     if (!makePrivateFolder(backups) || !makePrivateFolder(folder))
-        return CleanupError::tool(CleanupText::text("The backup folder couldn't be made."));
+        return CleanupError::tool(Text::tr("The backup folder couldn't be made."));
 
     const QStringList components = QDir::cleanPath(database).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     const QString name = components.mid(std::max<qsizetype>(0, components.size() - 4)).join(QLatin1Char(' '));

@@ -1,7 +1,7 @@
 #include "Cleaner.h"
 
 #include "AppleScript.h"
-#include "CleanupText.h"
+#include "platform/Text.h"
 #include "ExtendedAttribute.h"
 #include "TextLines.h"
 #include "platform/ProcessRunner.h"
@@ -124,13 +124,13 @@ CleanupFailure Cleaner::run(const CleanupStep &step, const QString &runStamp) co
             },
             [&](const Step::EmptyTrash &) {
                 return AppleScript::run(QStringLiteral("tell application \"Finder\" to empty trash"),
-                                        CleanupText::text("Finder couldn't empty the Trash."));
+                                        Text::tr("Finder couldn't empty the Trash."));
             },
             [&](const Step::DeleteLocalSnapshots &) { return deleteLocalSnapshots(); },
             [&](const Step::PurgePrintJobs &) {
                 return AppleScript::run(
                     QStringLiteral("do shell script \"/usr/bin/cancel -a -x\" with administrator privileges"),
-                    CleanupText::text("The print jobs couldn't be cleared."));
+                    Text::tr("The print jobs couldn't be cleared."));
             },
         },
         step);
@@ -139,7 +139,7 @@ CleanupFailure Cleaner::run(const CleanupStep &step, const QString &runStamp) co
 CleanupFailure Cleaner::forget(const QStringList &networks, const QString &interface) const
 {
     if (CleanupFailure failure = AppleScript::run(WiFiNetworks::removalScript(interface, networks),
-                                                  CleanupText::text("The networks couldn't be removed.")))
+                                                  Text::tr("The networks couldn't be removed.")))
         return failure;
     const QStringList listed = WiFiNetworks::list(interface);
     QStringList remaining;
@@ -150,7 +150,7 @@ CleanupFailure Cleaner::forget(const QStringList &networks, const QString &inter
     if (remaining.isEmpty())
         return std::nullopt;
     remaining.sort();
-    return CleanupError::tool(CleanupText::text("%@ couldn't be removed.", {remaining.join(QStringLiteral(", "))}));
+    return CleanupError::tool(Text::fill(Text::tr("%@ couldn't be removed.", "Wi-Fi network names"), {remaining.join(QStringLiteral(", "))}));
 }
 
 CleanupFailure Cleaner::clearWhereFroms(const Step::ClearWhereFroms &step) const
@@ -165,7 +165,7 @@ CleanupFailure Cleaner::clearWhereFroms(const Step::ClearWhereFroms &step) const
     if (files.isEmpty() || failed < files.size())
         return std::nullopt;
     return CleanupError::tool(
-        CleanupText::text("The download addresses couldn't be removed from %lld files.", {QString::number(failed)}));
+        Text::fill(Text::tr("The download addresses couldn't be removed from %lld files.", "A number of files"), {QString::number(failed)}));
 }
 
 CleanupFailure Cleaner::trashApp(const Step::TrashApp &step) const
@@ -176,7 +176,7 @@ CleanupFailure Cleaner::trashApp(const Step::TrashApp &step) const
         return std::nullopt;
     const QString source = QStringLiteral("tell application \"Finder\" to delete (POSIX file ")
                            + AppleScript::literal(step.path) + QLatin1Char(')');
-    return AppleScript::run(source, CleanupText::text("%@ couldn't be moved to the Trash.", {QFileInfo(step.path).fileName()}));
+    return AppleScript::run(source, Text::fill(Text::tr("%@ couldn't be moved to the Trash.", "A file name"), {QFileInfo(step.path).fileName()}));
 }
 
 CleanupFailure Cleaner::removeLaunchItems(const Step::RemoveLaunchItems &step) const
@@ -205,7 +205,7 @@ CleanupFailure Cleaner::removeLaunchItems(const Step::RemoveLaunchItems &step) c
     if (system.isEmpty())
         return std::nullopt;
 
-    const QString movedFailure = CleanupText::text("The startup items couldn't be moved.");
+    const QString movedFailure = Text::tr("The startup items couldn't be moved.");
     // The administrator script may only touch launch-item property lists.
     for (const LaunchItem &item : std::as_const(system)) {
         if (!LaunchItem::inSystemFolder(item.plist))
@@ -247,7 +247,7 @@ CleanupFailure Cleaner::deleteLocalSnapshots()
         commands.append(QStringLiteral("/usr/bin/tmutil deletelocalsnapshots ") + date);
     return AppleScript::run(QStringLiteral("do shell script \"") + commands.join(QStringLiteral("; "))
                                 + QStringLiteral("\" with administrator privileges"),
-                            CleanupText::text("The snapshots couldn't be deleted."));
+                            Text::tr("The snapshots couldn't be deleted."));
 }
 
 QStringList Cleaner::snapshotDates(const QString &output)

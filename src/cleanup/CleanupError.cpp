@@ -1,8 +1,8 @@
 #include "CleanupError.h"
 
-#include "CleanupText.h"
+#include "platform/Text.h"
 
 QString CleanupError::description() const
 {
-    return text.isEmpty() ? CleanupText::text("The change couldn't be made.") : text;
+    return text.isEmpty() ? Text::tr("The change couldn't be made.") : text;
 }

@@ -1,6 +1,6 @@
 #include "SecureSites.h"
 
-#include "CleanupText.h"
+#include "platform/Text.h"
 
 namespace SecureSites {
 

@@ -1,0 +1,276 @@
+#include "fixtures/CleanupFixtures.h"
+#include "fixtures/MacHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <future>
+
+using namespace CleanupFixtures;
+
+namespace {
+
+const QString kStamp = QStringLiteral("2026-03-01T09:05:07Z");
+
+QString database(CleanupHome &fixture, int visits = 20)
+{
+    const QString path = fixture.path(QStringLiteral("Library/Application Support/Google/Chrome/Default/History"));
+    chromiumHistory(path, visits);
+    return path;
+}
+
+CleanupPlan clearPlan(const QString &title, const QString &path, const QStringList &tables)
+{
+    return CleanupPlan{.title = title, .steps = {Step::ClearTables{path, tables}}};
+}
+
+CleanupPlan editPlan(const QString &title, const QString &path, const QList<SQLChange> &changes)
+{
+    return CleanupPlan{.title = title, .steps = {Step::EditDatabase{path, changes, {}}}};
+}
+
+// Another connection that holds the database's write lock until it is released.
+class LockHolder
+{
+public:
+    explicit LockHolder(const QString &path)
+    {
+        m_process.start(QStringLiteral("/usr/bin/sqlite3"),
+                        {QStringLiteral("-batch"), QStringLiteral("-init"), QStringLiteral("/dev/null"), path});
+        m_process.write("BEGIN EXCLUSIVE; DELETE FROM urls WHERE id = 1; SELECT 'held';\n");
+        while (!m_process.readAllStandardOutput().contains("held") && m_process.waitForReadyRead(10000)) {
+        }
+    }
+    ~LockHolder() { release(); }
+    void release()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.write("ROLLBACK;\n");
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(10000);
+    }
+
+private:
+    QProcess m_process;
+};
+
+} // namespace
+
+TEST(CleanerDatabase, OnlyExistingTablesAreClearedInOneTransaction)
+{
+    CleanupHome fixture;
+    const QString path = database(fixture);
+    const QStringList tables{QStringLiteral("no_such_table"), QStringLiteral("visits"), QStringLiteral("urls")};
+
+    const Cleaner::Outcome outcome = fixture.cleaner().perform({clearPlan(QStringLiteral("History"), path, tables)}, kStamp);
+
+    EXPECT_EQ(outcome.done, QStringList{QStringLiteral("History")});
+    EXPECT_EQ(rows(path, QStringLiteral("urls")), 0);
+    EXPECT_EQ(rows(path, QStringLiteral("visits")), 0);
+    EXPECT_EQ(rows(path, QStringLiteral("downloads")), 1);
+}
+
+TEST(CleanerDatabase, NothingToDoMeansNoBackupAndNoTool)
+{
+    CleanupHome fixture;
+    const QString path = database(fixture);
+    Cleaner cleaner = fixture.cleaner();
+    const QString missing = fixture.path(QStringLiteral("Library/Missing/History"));
+
+    const Cleaner::Outcome outcome = cleaner.perform(
+        {clearPlan(QStringLiteral("No tables"), path, {QStringLiteral("moz_places")}),
+         clearPlan(QStringLiteral("No file"), missing, {QStringLiteral("urls")}),
+         editPlan(QStringLiteral("No file either"), missing, {SQLChange{QStringLiteral("DELETE FROM urls;"), {}}}),
+         editPlan(QStringLiteral("Unqualified"), path,
+                  {SQLChange{QStringLiteral("DELETE FROM moz_places;"), {QStringLiteral("moz_places")}}})},
+        kStamp);
+
+    EXPECT_EQ(outcome.done.size(), 4);
+    EXPECT_FALSE(QFileInfo::exists(cleaner.backups));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST(CleanerDatabase, EditRunsQualifiedChangesInOrder)
+{
+    CleanupHome fixture;
+    const QString path = database(fixture);
+
+    const Cleaner::Outcome outcome = fixture.cleaner().perform(
+        {editPlan(QStringLiteral("Example"), path,
+                  {SQLChange{QStringLiteral("DELETE FROM visits WHERE url IN (SELECT id FROM urls WHERE url LIKE '%example.com%');"),
+                             {QStringLiteral("visits"), QStringLiteral("urls")}},
+                   SQLChange{QStringLiteral("DELETE FROM moz_places;"), {QStringLiteral("moz_places")}},
+                   SQLChange{QStringLiteral("DELETE FROM urls WHERE url LIKE '%example.com%';"), {QStringLiteral("urls")}}})},
+        kStamp);
+
+    EXPECT_EQ(outcome.done, QStringList{QStringLiteral("Example")});
+    EXPECT_EQ(rows(path, QStringLiteral("urls")), 18);
+    EXPECT_EQ(rows(path, QStringLiteral("visits")), 18);
+}
+
+TEST(CleanerDatabase, ABackupHoldsTheDatabaseAsItWasBeforeTheCleanup)
+{
+    CleanupHome fixture;
+    const QString path = database(fixture);
+    Cleaner cleaner = fixture.cleaner();
+
+    // Two plans and one plan with two edits of the same database, all in one run.
+    const CleanupPlan twice{
+        .title = QStringLiteral("Twice"),
+        .steps = {Step::EditDatabase{path, {SQLChange{QStringLiteral("DELETE FROM visits;"), {}}}, {}},
+                  Step::ClearTables{path, {QStringLiteral("keyword_search_terms")}}},
+    };
+    const Cleaner::Outcome outcome =
+        cleaner.perform({clearPlan(QStringLiteral("Urls"), path, {QStringLiteral("urls")}), twice}, kStamp);
+
+    ASSERT_EQ(outcome.done.size(), 2);
+    const QString copy = cleaner.backupFolder(kStamp) + QStringLiteral("/Google Chrome Default History");
+    EXPECT_EQ(rows(copy, QStringLiteral("urls")), 20);
+    EXPECT_EQ(rows(copy, QStringLiteral("visits")), 20);
+    EXPECT_EQ(QFileInfo(cleaner.backupFolder(kStamp)).fileName(), QStringLiteral("2026-03-01T09-05-07Z"));
+}
+
+TEST(CleanerDatabase, ALockedDatabaseFailsItsPlanAndTheNextPlanStillRuns)
+{
+    CleanupHome fixture;
+    const QString path = database(fixture);
+    const QString other = fixture.path(QStringLiteral("other.txt"));
+    Fixture::writeFile(other, "x");
+    Cleaner cleaner = fixture.cleaner();
+
+    Cleaner::Outcome outcome;
+    {
+        LockHolder lock(path);
+        outcome = cleaner.perform({clearPlan(QStringLiteral("History"), path, Cleaner::chromiumTables().history),
+                                   CleanupPlan{.title = QStringLiteral("Other"), .steps = {Step::Trash{other}}}},
+                                  kStamp);
+    }
+
+    EXPECT_EQ(outcome.done, QStringList{QStringLiteral("Other")});
+    ASSERT_EQ(outcome.failed.size(), 1);
+    EXPECT_TRUE(outcome.failed[0].startsWith(QStringLiteral("History: ")));
+    EXPECT_TRUE(outcome.failed[0].contains(QStringLiteral("database is locked"))) << outcome.failed[0].toStdString();
+    EXPECT_EQ(rows(path, QStringLiteral("urls")), 20);
+    EXPECT_EQ(Fixture::sqliteValue(path, QStringLiteral("PRAGMA integrity_check;")), QStringLiteral("ok"));
+    EXPECT_TRUE(fixture.logText().contains(kStamp + QStringLiteral(" not cleaned: ") + outcome.failed[0] + QLatin1Char('\n')));
+}
+
+TEST(CleanerDatabase, ARejectedEditKeepsTheWholeDatabase)
+{
+    CleanupHome fixture;
+    const QString path = database(fixture);
+
+    const Cleaner::Outcome outcome = fixture.cleaner().perform(
+        {editPlan(QStringLiteral("Broken"), path,
+                  {SQLChange{QStringLiteral("DELETE FROM visits;"), {}}, SQLChange{QStringLiteral("DELETE FROM nowhere;"), {}}})},
+        kStamp);
+
+    ASSERT_EQ(outcome.failed.size(), 1);
+    EXPECT_TRUE(outcome.failed[0].contains(QStringLiteral("no such table: nowhere"))) << outcome.failed[0].toStdString();
+    EXPECT_EQ(rows(path, QStringLiteral("visits")), 20);
+}
+
+TEST(CleanerDatabase, AKilledEditLeavesTheDatabaseWholeAndTheBackupInPlace)
+{
+    CleanupHome fixture;
+    const QString path = database(fixture, 200000);
+    // sqlite3 through a wrapper that says where it runs, so the test can kill it mid-edit.
+    QTemporaryDir tools;
+    const QString pids = tools.filePath(QStringLiteral("pids"));
+    const QString wrapper = tools.filePath(QStringLiteral("sqlite3"));
+    Fixture::writeFile(wrapper, QStringLiteral("#!/bin/sh\ncase \"$*\" in *BEGIN*) echo $$ >> '%1';; esac\nexec /usr/bin/sqlite3 \"$@\"\n")
+                                    .arg(pids).toUtf8());
+    QFile::setPermissions(wrapper, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    Cleaner cleaner = fixture.cleaner();
+    cleaner.sqlite = wrapper;
+
+    auto run = std::async(std::launch::async, [&] {
+        return cleaner.perform({clearPlan(QStringLiteral("History"), path, Cleaner::chromiumTables().history)}, kStamp);
+    });
+    qint64 pid = 0;
+    while (pid == 0 && run.wait_for(std::chrono::milliseconds(1)) == std::future_status::timeout) {
+        QFile file(pids);
+        if (file.open(QIODevice::ReadOnly))
+            pid = file.readAll().trimmed().toLongLong();
+    }
+    ASSERT_NE(pid, 0) << "the edit never started";
+    ::kill(pid_t(pid), SIGKILL);
+    const Cleaner::Outcome outcome = run.get();
+
+    // Killed or not, the database holds either everything or nothing of the edit.
+    const int left = rows(path, QStringLiteral("urls"));
+    EXPECT_TRUE(left == 0 || left == 200000) << left;
+    EXPECT_EQ(rows(path, QStringLiteral("visits")), left);
+    EXPECT_EQ(Fixture::sqliteValue(path, QStringLiteral("PRAGMA integrity_check;")), QStringLiteral("ok"));
+    EXPECT_EQ(outcome.done.isEmpty(), left != 0);
+    EXPECT_EQ(rows(cleaner.backupFolder(kStamp) + QStringLiteral("/Google Chrome Default History"), QStringLiteral("urls")),
+              200000);
+}
+
+TEST(CleanerDatabase, TheUsersSqliteSettingsChangeNoOutput)
+{
+    CleanupHome fixture;
+    const QString path = database(fixture);
+    Fixture::writeFile(fixture.path(QStringLiteral(".sqliterc")), ".headers on\n.mode csv\n.changes on\n");
+    Cleaner cleaner = fixture.cleaner();
+
+    EXPECT_EQ(cleaner.query(path, QStringLiteral("select count(*) from urls;")), QStringLiteral("20"));
+    EXPECT_TRUE(cleaner.tableNames(path).contains(QStringLiteral("urls")));
+    EXPECT_EQ(cleaner.existingTables({QStringLiteral("visits"), QStringLiteral("none"), QStringLiteral("urls")}, path),
+              (QStringList{QStringLiteral("visits"), QStringLiteral("urls")}));
+}
+
+TEST(CleanerDatabase, ReportPathsAndNamesCannotSteerTheTool)
+{
+    CleanupHome fixture;
+    const QString path = database(fixture);
+    Cleaner cleaner = fixture.cleaner();
+
+    struct Case
+    {
+        const char *name;
+        CleanupStep step;
+    };
+    const Case cases[] = {
+        {"relative database", Step::ClearTables{QStringLiteral("History"), {QStringLiteral("urls")}}},
+        {"option as database", Step::EditDatabase{QStringLiteral("-cmd"), {SQLChange{QStringLiteral("DELETE FROM urls;"), {}}}, {}}},
+        {"table with SQL", Step::ClearTables{path, {QStringLiteral("urls; DROP TABLE visits")}}},
+        {"quoted table", Step::ClearTables{path, {QStringLiteral("\"urls\"")}}},
+    };
+    for (const Case &c : cases) {
+        const CleanupFailure failure = cleaner.run(c.step, kStamp);
+        ASSERT_TRUE(failure.has_value()) << c.name;
+        EXPECT_EQ(failure->description(), QStringLiteral("The change couldn't be made.")) << c.name;
+    }
+    EXPECT_EQ(rows(path, QStringLiteral("urls")), 20);
+    EXPECT_EQ(rows(path, QStringLiteral("visits")), 20);
+    EXPECT_EQ(cleaner.query(path, QStringLiteral("-version")), QString());
+}
+
+TEST(CleanerDatabase, OldBackupsGoAfterExactlyTheLimit)
+{
+    CleanupHome fixture;
+    Cleaner cleaner = fixture.cleaner();
+    const QString folder = cleaner.backupFolder(kStamp);
+    Fixture::writeFile(folder + QStringLiteral("/Google Chrome Default History"), "db");
+    const QDateTime created = QFileInfo(folder).birthTime();
+    if (!created.isValid())
+        GTEST_SKIP() << "this file system keeps no creation dates";
+
+    cleaner.removeOldBackups(7, created.addSecs(7 * 86400));
+    EXPECT_TRUE(QFileInfo::exists(folder));
+    cleaner.removeOldBackups(7, created.addSecs(7 * 86400 + 1));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(QFileInfo::exists(cleaner.backups));
+
+    CleanupHome empty;  // no backups folder at all
+    empty.cleaner().removeOldBackups(7, QDateTime::currentDateTimeUtc());
+}
