@@ -1,0 +1,132 @@
+#pragma once
+
+#include "audit/Report.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QObject>
+#include <QProcess>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+// Cuts output into lines as it arrives. A line ends at LF, CR or CR LF; a CR LF split across two
+// reads is still one break. What follows the last break is delivered by finish().
+class LineSplitter
+{
+public:
+    template <typename OnLine>
+    void feed(QByteArrayView chunk, OnLine &&onLine);
+    template <typename OnLine>
+    void finish(OnLine &&onLine);
+
+private:
+    QByteArray m_pending;
+    bool m_afterCarriageReturn = false;
+};
+
+// One run of the audit script. Emits the decoded records in output order, a batch per read, then
+// either finished() or failed(). After cancel() or destruction nothing more is emitted, and the
+// script is ended together with everything it started.
+class AuditStream : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Use AuditRunner::lines(). Starts on the next turn of the event loop, so that even an
+    // immediate failure reaches a consumer that connects after construction.
+    AuditStream(const std::optional<QString> &script, const QStringList &arguments);
+    ~AuditStream() override;
+
+    void cancel();
+
+Q_SIGNALS:
+    void records(const QList<ReportLine> &records);
+    void finished();
+    void failed(const QString &message);
+
+private:
+    class CallbackScope;
+
+    void begin();
+    void readOutput();
+    void processFinished();
+    void processError(QProcess::ProcessError error);
+    void decode(QList<ReportLine> &batch, QByteArrayView chunk, bool atEnd);
+    void fail(const QString &message);
+    void endGroup();
+
+    std::optional<QString> m_script;
+    QProcess *m_process;
+    LineSplitter m_splitter;
+    qint64 m_group = 0;
+    int m_callbacks = 0;
+    bool m_over = false;
+};
+
+namespace AuditRunner {
+
+// Where the audit script is, or nothing when it cannot be found.
+std::optional<QString> scriptURL();
+
+// The lookup behind scriptURL(): the bundle's resource first, else the folder that really holds
+// the executable (links resolved) and each of the five folders above it.
+std::optional<QString> locateScript(const std::optional<QString> &bundleResource, const QString &executablePath);
+
+// Runs /bin/bash with the script, "-json" and `arguments`.
+std::unique_ptr<AuditStream> lines(const QStringList &arguments);
+
+// Test code only: the script to run in place of the real one (which may be missing). An empty
+// path restores the lookup.
+void setScriptOverride(const QString &path);
+
+} // namespace AuditRunner
+
+template <typename OnLine>
+void LineSplitter::feed(QByteArrayView chunk, OnLine &&onLine)
+{
+    qsizetype start = 0;
+    if (!chunk.isEmpty()) {
+        if (m_afterCarriageReturn && chunk.front() == '\n')
+            start = 1;
+        m_afterCarriageReturn = false;
+    }
+    // CR is rare: look for it once and again only after passing it, so each line costs one
+    // search for LF.
+    qsizetype nextCarriageReturn = chunk.indexOf('\r', start);
+    for (;;) {
+        qsizetype end = chunk.indexOf('\n', start);
+        if (nextCarriageReturn >= 0 && (end < 0 || nextCarriageReturn < end))
+            end = nextCarriageReturn;
+        if (end < 0)
+            break;
+        const QByteArrayView piece = chunk.sliced(start, end - start);
+        if (m_pending.isEmpty()) {
+            onLine(piece);
+        } else {
+            m_pending.append(piece);
+            onLine(QByteArrayView(m_pending));
+            m_pending.clear();
+        }
+        start = end + 1;
+        if (chunk[end] == '\r') {
+            if (start == chunk.size())
+                m_afterCarriageReturn = true;
+            else if (chunk[start] == '\n')
+                ++start;
+            nextCarriageReturn = chunk.indexOf('\r', start);
+        }
+    }
+    m_pending.append(chunk.sliced(start));
+}
+
+template <typename OnLine>
+void LineSplitter::finish(OnLine &&onLine)
+{
+    if (!m_pending.isEmpty())
+        onLine(QByteArrayView(m_pending));
+    m_pending.clear();
+    m_afterCarriageReturn = false;
+}
