@@ -176,7 +176,8 @@ TEST_F(AuditRunnerTest, NothingArrivesAfterCancel)
 
 TEST_F(AuditRunnerTest, ConsumerMayCancelOrDropTheStreamFromItsOwnSlots)
 {
-    useScript(R"(printf '{"t":"note","text":"a"}\n'; sleep 0.1; printf '{"t":"note","text":"b"}\n')");
+    // The second record comes only if the cancel did not stop the script.
+    useScript(R"(printf '{"t":"note","text":"a"}\n'; sleep 30; printf '{"t":"note","text":"b"}\n')");
     std::unique_ptr<AuditStream> stream = AuditRunner::lines({});
     QList<ReportLine> seen;
     QEventLoop loop;
@@ -188,6 +189,7 @@ TEST_F(AuditRunnerTest, ConsumerMayCancelOrDropTheStreamFromItsOwnSlots)
     loop.exec();
     EXPECT_EQ(texts(seen), QStringList{QStringLiteral("note:a")});
 
+    useScript(R"(printf '{"t":"note","text":"a"}\n')");
     stream = AuditRunner::lines({});
     QObject::connect(stream.get(), &AuditStream::finished, [&] {
         stream.reset();
