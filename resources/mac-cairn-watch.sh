@@ -1,0 +1,1210 @@
+#!/bin/bash
+# mac-cairn-watch.sh: audits the places where a Mac keeps records of what its user did.
+#
+#   mac-cairn-watch.sh [-json] [-v] [-deep] [-search term,term,...]
+#
+# It only reads. Databases are opened read-only and without locks; one that has unsaved changes
+# beside it is copied, with those changes, into a private temporary folder that is removed on exit.
+# Runs under the bash 3.2 macOS ships as well as under GNU bash with GNU tools.
+
+export LC_ALL=C
+umask 077
+shopt -u patsub_replacement 2>/dev/null
+set -f # no globbing on expansions; turned on only where a folder is listed
+
+JSON=0 VERBOSE=0 DEEP=0 SEARCH=0 TERMS=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+        -json) JSON=1 ;;
+        -v) VERBOSE=1 ;;
+        -deep) DEEP=1 ;;
+        -search)
+            SEARCH=1
+            if [ $# -gt 1 ]; then TERMS="$2"; shift; fi
+            ;;
+    esac
+    shift
+done
+
+H="${HOME:-}"
+if [ -z "$H" ] || [ ! -d "$H" ]; then H="$(cd ~ 2>/dev/null && pwd)"; fi
+LIB="$H/Library"
+SUP="$LIB/Application Support"
+SQLITE=/usr/bin/sqlite3
+[ -x "$SQLITE" ] || SQLITE="$(command -v sqlite3 2>/dev/null)"
+
+TMP="$(mktemp -d "${TMPDIR:-/tmp}/cairn-watch.XXXXXXXX" 2>/dev/null)" || TMP=""
+cleanup() { [ -n "$TMP" ] && rm -rf "$TMP"; }
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+# ---------------------------------------------------------------------------------------------
+# Tool flavours: BSD (macOS) or GNU.
+
+if stat -c %Y / >/dev/null 2>&1; then STAT_GNU=1; else STAT_GNU=0; fi
+if date -u -d @0 +%Y >/dev/null 2>&1; then DATE_GNU=1; else DATE_GNU=0; fi
+XATTR_TOOL=none
+if [ -x /usr/bin/xattr ]; then XATTR_TOOL=xattr
+elif command -v getfattr >/dev/null 2>&1; then XATTR_TOOL=getfattr; fi
+case "$(uname -s 2>/dev/null)" in Darwin) XATTR_PREFIX="" ;; *) XATTR_PREFIX="user." ;; esac
+WHEREFROMS="com.apple.metadata:kMDItemWhereFroms"
+
+mtime() { # seconds since 1970 of a path, without following a link
+    if [ "$STAT_GNU" = 1 ]; then stat -c %Y -- "$1" 2>/dev/null; else stat -f %m -- "$1" 2>/dev/null; fi
+}
+day_of() { # YYYY-MM-DD of seconds since 1970, in local time
+    if [ "$DATE_GNU" = 1 ]; then date -d "@$1" +%Y-%m-%d 2>/dev/null; else date -r "$1" +%Y-%m-%d 2>/dev/null; fi
+}
+file_day() { local s; s="$(mtime "$1")"; [ -n "$s" ] && day_of "$s"; }
+lower() { printf '%s' "$1" | tr '[:upper:]' '[:lower:]'; }
+
+# ---------------------------------------------------------------------------------------------
+# Output: one JSON object per line with -json, readable text without.
+
+NEED_FDA=0
+# esc TEXT: sets ESC to the JSON string body of TEXT (no subshell: this runs for every field).
+esc() {
+    local s="$1" out="" c code
+    s=${s//\\/\\\\}
+    s=${s//\"/\\\"}
+    s=${s//$'\n'/\\n}
+    s=${s//$'\r'/\\r}
+    s=${s//$'\t'/\\t}
+    case "$s" in
+        *[$'\001'-$'\037']* | *$'\177'*)
+            while [ -n "$s" ]; do
+                c="${s:0:1}"; s="${s:1}"
+                case "$c" in
+                    [$'\001'-$'\037'] | $'\177')
+                        printf -v code '%d' "'$c" 2>/dev/null || code=$(printf '%d' "'$c")
+                        out="$out$(printf '\\u%04x' "$code")" ;;
+                    *) out="$out$c" ;;
+                esac
+            done
+            s="$out" ;;
+    esac
+    ESC="$s"
+}
+# rec TYPE key value key value ...: one record; empty values are left out.
+rec() {
+    local t="$1" line k v
+    shift
+    line="{\"t\":\"$t\""
+    while [ $# -ge 2 ]; do
+        k="$1" v="$2"; shift 2
+        if [ -n "$v" ]; then esc "$v"; line="$line,\"$k\":\"$ESC\""; fi
+    done
+    printf '%s}\n' "$line"
+}
+meta() {
+    if [ "$JSON" = 1 ]; then rec meta date "$1" macos "$2" user "$3"
+    else printf 'Mac cairn watch  %s  macOS %s  %s\n' "$1" "$2" "$3"; fi
+}
+section() {
+    if [ "$JSON" = 1 ]; then rec section title "$1"; else printf '\n== %s ==\n' "$1"; fi
+}
+about() { # text [url]
+    if [ "$JSON" = 1 ]; then rec about text "$1" url "${2:-}"; else printf '   %s %s\n' "$1" "${2:-}"; fi
+}
+row() { # label value status
+    [ "$3" = blocked ] && NEED_FDA=1
+    if [ "$JSON" = 1 ]; then rec row label "$1" value "$2" status "$3"
+    else printf ' %-8s %s: %s\n' "[$3]" "$1" "$2"; fi
+}
+loc() { # path [folder]
+    if [ "$JSON" = 1 ]; then rec loc path "$1" dir "${2:-}"; else printf '          %s\n' "$1"; fi
+}
+item() { # count text [path]
+    if [ "$JSON" = 1 ]; then rec item count "$1" text "$2" path "${3:-}"
+    else printf '          %s  %s %s\n' "$1" "$2" "${3:-}"; fi
+}
+note() { if [ "$JSON" = 1 ]; then rec note text "$1"; else printf '   note: %s\n' "$1"; fi; }
+flag() { if [ "$JSON" = 1 ]; then rec flag text "$1"; else printf '   ! %s\n' "$1"; fi; }
+finish() {
+    local need=false
+    [ "$NEED_FDA" = 1 ] && need=true
+    if [ "$JSON" = 1 ]; then printf '{"t":"done","needFullDiskAccess":%s}\n' "$need"
+    elif [ "$need" = true ]; then printf '\nSome places were blocked by macOS: give Full Disk Access and run again.\n'; fi
+}
+
+# ---------------------------------------------------------------------------------------------
+# Reading places.
+
+exists() { [ -e "$1" ] || [ -L "$1" ]; }
+# A place that exists can still refuse to be read (macOS privacy protection): try it.
+# Files are opened (a builtin, no process); folders are listed. A pipe is never opened.
+readable() {
+    if [ -d "$1" ]; then ls -A "$1" >/dev/null 2>&1
+    elif [ -p "$1" ]; then return 1
+    else { : <"$1"; } 2>/dev/null; fi
+}
+kb_of() { # sets KB: allocated size in KiB, summed over the given paths (du, as Finder counts it)
+    local p k
+    KB=0
+    for p in "$@"; do
+        exists "$p" || continue
+        k=$(du -sk "$p" 2>/dev/null)
+        k=${k%%[!0-9]*}
+        KB=$((KB + ${k:-0}))
+    done
+}
+human() { # sets HUMAN: KiB as 12.3M / 512K / 1.2G (one decimal below 100 of a unit)
+    local kb="${1:-0}" u tenths
+    for u in K M G T P; do
+        if [ "$kb" -lt 1024 ] || [ "$u" = P ]; then HUMAN="$kb$u"; return; fi
+        tenths=$((kb * 10 / 1024))
+        if [ "$tenths" -lt 10240 ]; then
+            case "$u" in K) u=M ;; M) u=G ;; G) u=T ;; T) u=P ;; esac
+            if [ "$tenths" -ge 1000 ] || [ $((tenths % 10)) = 0 ]; then HUMAN="$((tenths / 10))$u"
+            else HUMAN="$((tenths / 10)).$((tenths % 10))$u"; fi
+            return
+        fi
+        kb=$((kb / 1024))
+    done
+}
+size_of() { kb_of "$@"; human "$KB"; VALUE="$HUMAN"; } # sets VALUE
+files_in() { local n; n=$(find "$1" -type f 2>/dev/null | wc -l); N=${n//[!0-9]/}; }
+entries_in() { # sets N: the entries of a folder, hidden ones included
+    local e
+    N=0
+    set +f
+    for e in "$1"/* "$1"/.[!.]* "$1"/..?*; do exists "$e" && N=$((N + 1)); done
+    set -f
+}
+plural() { # sets PL: "1 thing" or "N things"
+    if [ "$1" = 1 ]; then PL="1 $2"; else PL="$1 $3"; fi
+}
+counted() { plural "$@"; printf '%s' "$PL"; }
+# Value functions set VALUE: the size, then ", N things" when a count is given.
+sized() { # path count singular plural
+    size_of "$1"
+    plural "$2" "$3" "$4"
+    VALUE="$VALUE, $PL"
+}
+
+# SQLite, read-only. A database is read in place without taking locks; when unsaved changes sit
+# beside it (a "-wal" file), a private copy with them is read instead. `use_db` picks the database
+# the following `sql` calls read (call it outside command substitutions, so the copy is made once).
+DB="" DB_SRC="" COPY_N=0
+sqlite_uri() { # sets URI
+    local p="$1"
+    p=${p//%/%25}
+    p=${p//\?/%3f}
+    p=${p//#/%23}
+    URI="file:$p"
+}
+use_db() {
+    local dir
+    [ "$DB" = "$1" ] && return 0
+    DB="$1" DB_SRC=""
+    if [ -s "$1-wal" ]; then
+        [ -n "$TMP" ] || return 1
+        COPY_N=$((COPY_N + 1))
+        dir="$TMP/db$COPY_N"
+        mkdir "$dir" && cp "$1" "$dir/db" 2>/dev/null && cp "$1-wal" "$dir/db-wal" 2>/dev/null || return 1
+        sqlite_uri "$dir/db"
+        DB_SRC="$URI?mode=ro"
+    else
+        sqlite_uri "$1"
+        DB_SRC="$URI?immutable=1"
+    fi
+}
+# sql QUERY: rows separated by line feeds, columns by "|"; fails when the database can't be read.
+sql() {
+    [ -n "$SQLITE" ] && [ -n "$DB_SRC" ] || return 1
+    "$SQLITE" -init /dev/null -batch -bail -readonly -noheader -list "$DB_SRC" "$1" </dev/null 2>/dev/null
+}
+# sql_records QUERY: rows ended by 0x1E, columns separated by 0x1F (texts may hold line breaks).
+sql_records() {
+    [ -n "$SQLITE" ] && [ -n "$DB_SRC" ] || return 1
+    "$SQLITE" -init /dev/null -batch -bail -readonly -noheader -ascii "$DB_SRC" "$1" </dev/null 2>/dev/null
+}
+sql_quote() { local s="$1"; s=${s//\'/\'\'}; printf "'%s'" "$s"; }
+
+# Checks one place and prints its row: missing, blocked, or found with the value built by the
+# caller's function ($3, given the path) or the size. Returns 0 when found.
+place() { # label path [value-function [arguments...]]
+    local label="$1" path="$2" fn="${3:-size_of}" value
+    shift 2
+    [ $# -gt 0 ] && shift
+    if ! exists "$path"; then row "$label" "not present" missing; return 1; fi
+    if ! readable "$path"; then
+        row "$label" "blocked by macOS" blocked
+        loc "$path"
+        return 1
+    fi
+    [ "$fn" = db_value ] && use_db "$path"
+    VALUE=""
+    $fn "$path" "$@"
+    row "$label" "$VALUE" found
+    loc "$path"
+    return 0
+}
+# Same, but an absent place prints nothing (for places listed per profile or per app).
+place_if() { exists "$2" || return 1; place "$@"; }
+
+# Binary or XML property-list texts of a where-from attribute, one per line; input is hex bytes.
+plist_texts_from_hex() {
+    awk '
+    function num(at, n,   v, i) { v = 0; for (i = 0; i < n; i++) v = v * 256 + b[at + i]; return v }
+    function hexv(h) { return index("0123456789abcdef", substr(h, 1, 1)) * 16 + index("0123456789abcdef", substr(h, 2, 1)) - 17 }
+    { for (i = 1; i <= NF; i++) { h = tolower($i); while (length(h) >= 2) { b[n++] = hexv(substr(h, 1, 2)); h = substr(h, 3) } } }
+    function len(at,   m) { m = b[at] % 16; if (m < 15) { L = m; return at + 1 } m = 2 ^ (b[at + 1] % 16); L = num(at + 2, m); return at + 2 + m }
+    END {
+        if (n < 40 || b[0] != 98 || b[1] != 112) {   # not "bp": perhaps XML
+            s = ""; for (i = 0; i < n; i++) s = s sprintf("%c", b[i])
+            while (match(s, /<string>[^<]*<\/string>/)) { print substr(s, RSTART + 8, RLENGTH - 17); s = substr(s, RSTART + RLENGTH) }
+            exit
+        }
+        osz = b[n - 26]; rsz = b[n - 25]; cnt = num(n - 24, 8); top = num(n - 16, 8); tab = num(n - 8, 8)
+        at = num(tab + top * osz, osz)
+        if (int(b[at] / 16) != 10) exit
+        p = len(at); k = L
+        for (j = 0; j < k; j++) {
+            o = num(tab + num(p + j * rsz, rsz) * osz, osz); kind = int(b[o] / 16); q = len(o); s = ""
+            if (kind == 5) { for (i = 0; i < L; i++) s = s sprintf("%c", b[q + i]) }
+            else if (kind == 6) { for (i = 0; i < L; i++) { c = b[q + 2 * i] * 256 + b[q + 2 * i + 1]; s = s (c < 128 ? sprintf("%c", c) : "?") } }
+            else continue
+            print s
+        }
+    }'
+}
+where_froms() { # the addresses a downloaded file remembers, one per line
+    case "$XATTR_TOOL" in
+        xattr) xattr -px "$WHEREFROMS" "$1" 2>/dev/null | plist_texts_from_hex ;;
+        getfattr) getfattr -h --only-values -n "$XATTR_PREFIX$WHEREFROMS" -- "$1" 2>/dev/null | od -An -tx1 -v | plist_texts_from_hex ;;
+    esac
+}
+# Files under the given folders that carry a where-from attribute, one path per line.
+files_with_where_froms() {
+    local d
+    for d in "$@"; do
+        [ -d "$d" ] || continue
+        case "$XATTR_TOOL" in
+            xattr) find "$d" -xattrname "$WHEREFROMS" 2>/dev/null ;;
+            getfattr) getfattr -h -R --absolute-names -n "$XATTR_PREFIX$WHEREFROMS" -- "$d" 2>/dev/null \
+                | sed -n 's/^# file: //p' ;;
+        esac
+    done
+}
+plist_has() { grep -q -F -e "$2" -- "$1" 2>/dev/null; }
+# One value of an XML property list (or of a binary one through plutil where it exists).
+plist_value() { # file key
+    if [ -x /usr/bin/plutil ]; then /usr/bin/plutil -extract "$2" raw -o - -- "$1" 2>/dev/null; return; fi
+    tr '\n' ' ' <"$1" 2>/dev/null | awk -v RS='</dict>' -v key="<key>$2</key>" '{
+        i = index($0, key); if (!i) next; s = substr($0, i + length(key)); sub(/^[ \t]*/, "", s)
+        if (s ~ /^<true\/>/) { print "true"; exit } if (s ~ /^<false\/>/) { print "false"; exit }
+        if (match(s, /^<[a-z]+>[^<]*</)) { v = substr(s, 1, RLENGTH - 1); sub(/^<[a-z]+>/, "", v); print v; exit } }'
+}
+
+# Chromium times are microseconds since 1601, Firefox's since 1970, Safari's seconds since 2001.
+CHROME_DAY="date(max(visit_time)/1000000-11644473600,'unixepoch','localtime')"
+MAC_EPOCH=978307200
+
+# Value of a database: its size, then "N unit" and "<word> DAY" when the queries give them.
+# The database must have been chosen with use_db.
+# Both queries go to sqlite3 in one run. Sets VALUE.
+db_value() { # path count-query unit [day-query day-word]
+    local out n d=""
+    size_of "$1" "$1-wal"
+    if [ -n "${4:-}" ]; then out="$(sql "$2 $4")" || out=""
+    else out="$(sql "$2")" || out=""; fi
+    n="${out%%$'\n'*}"
+    [ "$out" != "$n" ] && d="${out#*$'\n'}"
+    case "$n" in '' | *[!0-9]*) ;; *) VALUE="$VALUE, $n $3" ;; esac
+    case "$d" in [0-9][0-9][0-9][0-9]-*) VALUE="$VALUE, ${5:-last visit} $d" ;; esac
+}
+# With -v: the most visited sites of the chosen database, as items ("N" visits, host).
+top_sites() { # query giving host|visits
+    [ "$VERBOSE" = 1 ] || return 0
+    local host count
+    sql "$1" | while IFS='|' read -r host count; do
+        [ -n "$host" ] && item "$count" "$host"
+    done
+}
+HOST_OF="lower(substr(substr(url,instr(url,'://')+3),1,instr(substr(url,instr(url,'://')+3)||'/','/')-1))"
+
+# ---------------------------------------------------------------------------------------------
+# Tables. Rows are "field|field"; they are read with IFS set to "|".
+
+# Chromium-family browsers: data folder under Application Support, cache folder under Caches, name.
+CHROMIUM_BROWSERS='Google/Chrome|Google/Chrome|Chrome
+Google/Chrome Beta|Google/Chrome Beta|Chrome Beta
+BraveSoftware/Brave-Browser|BraveSoftware/Brave-Browser|Brave
+Microsoft Edge|Microsoft Edge|Microsoft Edge
+Arc/User Data|Arc/User Data|Arc
+Vivaldi|Vivaldi|Vivaldi
+Chromium|Chromium|Chromium
+com.operasoftware.Opera|com.operasoftware.Opera|Opera'
+
+# Code editors of the VS Code family: folder under Application Support, name.
+VSCODE_EDITORS='Code|VS Code
+Code - Insiders|VS Code Insiders
+Cursor|Cursor
+VSCodium|VSCodium
+Windsurf|Windsurf'
+
+# Name fragments of the saved window state of browsers and media players.
+SAVED_STATE_APPS='safari chrome firefox torproject brave edge arc opera vivaldi vlc iina quicktime preview'
+
+# Firefox-based browsers explained by hand: section title, profiles folder under Application Support.
+FIREFOX_KIN='Zen|zen/Profiles
+LibreWolf|librewolf/Profiles
+Waterfox|Waterfox/Profiles'
+
+lines() { printf '%s\n' "$1"; }
+# Entries of a folder (globbing on only here), sorted by the shell.
+entries() {
+    local d="$1" e
+    set +f
+    for e in "$d"/* "$d"/.[!.]*; do [ -e "$e" ] || [ -L "$e" ] && printf '%s\n' "$e"; done
+    set -f
+}
+# Chromium profiles: "data folder|cache folder|browser|profile|profile path", one per line.
+chromium_profiles() {
+    local data cache name p
+    while IFS='|' read -r data cache name; do
+        [ -d "$SUP/$data" ] || continue
+        while IFS= read -r p; do
+            [ -f "$p/History" ] || [ -L "$p/History" ] || continue
+            printf '%s|%s|%s|%s|%s\n' "$data" "$cache" "$name" "${p##*/}" "$p"
+        done <<PROFILES
+$(entries "$SUP/$data")
+PROFILES
+    done <<BROWSERS
+$CHROMIUM_BROWSERS
+BROWSERS
+}
+# Firefox-style profiles of a profiles folder: "short name|path".
+firefox_profiles() {
+    local p name short
+    [ -d "$1" ] || return 0
+    while IFS= read -r p; do
+        [ -d "$p" ] || continue
+        name="${p##*/}"
+        short="${name##*.}"
+        [ -n "$short" ] || short="$name"
+        printf '%s|%s\n' "$short" "$p"
+    done <<PROFILES
+$(entries "$1")
+PROFILES
+}
+
+# ---------------------------------------------------------------------------------------------
+# Audit sections.
+
+CHROME_VISITS="SELECT count(*) FROM visits;"
+CHROME_LAST="SELECT $CHROME_DAY FROM visits;"
+CHROME_TOP="SELECT $HOST_OF AS h, sum(visit_count) FROM urls GROUP BY h ORDER BY 2 DESC LIMIT 10;"
+
+sec_downloads() {
+    section "Download history"
+    about "macOS keeps a log of every file you download, with the address it came from, and each downloaded file remembers that address too (Get Info shows it as Where from). Clearing a browser's history leaves both." \
+        "https://support.apple.com/guide/mac-help/open-a-mac-app-from-an-unknown-developer-mh40616/mac"
+    local log="$LIB/Preferences/com.apple.LaunchServices.QuarantineEventsV2"
+    place "Recorded downloads" "$log" db_value "SELECT count(*) FROM LSQuarantineEvent;" downloads \
+        "SELECT date(max(LSQuarantineTimeStamp)+$MAC_EPOCH,'unixepoch','localtime') FROM LSQuarantineEvent;" "last download"
+    local list n f shown=0 addr
+    list="$(files_with_where_froms "$H/Downloads" "$H/Desktop" "$H/Documents" | sort)"
+    n=0; [ -n "$list" ] && n=$(lines "$list" | wc -l | tr -d ' ')
+    if [ "$n" -gt 0 ]; then
+        row "Files that remember where they came from" "$(counted "$n" file files)" found
+        loc "$H/Downloads"
+        while IFS= read -r f; do
+            [ "$shown" -lt 20 ] || break
+            shown=$((shown + 1))
+            addr="$(where_froms "$f" | head -n 1)"
+            item "$(file_day "$f")" "${f##*/} $addr" "$f"
+        done <<FILES
+$list
+FILES
+    else
+        row "Files that remember where they came from" "none found" missing
+    fi
+}
+
+sec_safari() {
+    section "Safari"
+    about "Safari keeps your history, a list of downloads, site icons, the tabs of your last session and a list of sites reached over a secure connection." \
+        "https://support.apple.com/guide/safari/clear-your-browsing-history-sfri47acf5d6/mac"
+    local s="$LIB/Safari"
+    if place "Safari history" "$s/History.db" db_value "SELECT count(*) FROM history_visits;" visits \
+        "SELECT date(max(visit_time)+$MAC_EPOCH,'unixepoch','localtime') FROM history_visits;"; then
+        top_sites "SELECT $(printf '%s' "$HOST_OF" | sed 's/url/i.url/g') AS h, count(*) FROM history_visits v JOIN history_items i ON i.id=v.history_item GROUP BY h ORDER BY 2 DESC LIMIT 10;"
+    fi
+    place "Safari downloads list" "$s/Downloads.plist" safari_downloads
+    place "Secure-site list (HSTS)" "$LIB/Cookies/HSTS.plist"
+    place "Safari cache" "$LIB/Caches/com.apple.Safari"
+    place "Safari site icons" "$s/Favicon Cache"
+    place "Safari saved session" "$s/LastSession.plist"
+}
+safari_downloads() {
+    local n
+    size_of "$1"
+    n="$(plist_value "$1" DownloadHistory)"
+    case "$n" in '' | *[!0-9]*) n="$(grep -c -F -e '<key>DownloadEntryURL</key>' -- "$1" 2>/dev/null)" ;; esac
+    case "$n" in '' | 0 | *[!0-9]*) ;; *) plural "$n" download downloads; VALUE="$VALUE, $PL" ;; esac
+}
+
+sec_chromium() {
+    section "Chrome-family browsers"
+    about "Chrome, Brave, Edge, Arc, Vivaldi, Opera and Chromium keep, per profile, the pages you visited, what you searched for, your downloads, site icons, open tabs and a list of sites reached over a secure connection." \
+        "https://support.google.com/chrome/answer/95589"
+    local data cache name profile p any=0 tag
+    while IFS='|' read -r data cache name profile p <&3; do
+        [ -n "$p" ] || continue
+        any=1
+        tag="$name ($profile)"
+        if place "$tag history" "$p/History" db_value "$CHROME_VISITS" visits "$CHROME_LAST"; then
+            top_sites "$CHROME_TOP"
+        fi
+        place "$tag downloads list" "$p/History" db_value "SELECT count(*) FROM downloads;" downloads \
+            "SELECT date(max(start_time)/1000000-11644473600,'unixepoch','localtime') FROM downloads;" "last download"
+        place_if "$tag secure-site list" "$p/TransportSecurity" secure_sites_chrome
+        place_if "$tag cache" "$LIB/Caches/$cache/$profile" cache_value
+        place_if "$tag site icons" "$p/Favicons" db_value "SELECT count(*) FROM icon_mapping;" pages
+        place_if "$tag saved sessions" "$p/Sessions"
+        place_if "$tag form entries" "$p/Web Data" db_value "SELECT count(*) FROM autofill;" entries
+    done 3<<PROFILES
+$(chromium_profiles)
+PROFILES
+    [ "$any" = 1 ] || row "Chrome-family browsers" "not present" missing
+}
+secure_sites_chrome() {
+    local n
+    n=$(grep -o '"host"' -- "$1" 2>/dev/null | wc -l)
+    sized "$1" "${n//[!0-9]/}" site sites
+}
+cache_value() { files_in "$1"; sized "$1" "$N" file files; }
+
+FIREFOX_VISITS="SELECT count(*) FROM moz_historyvisits;"
+FIREFOX_LAST="SELECT date(max(visit_date)/1000000,'unixepoch','localtime') FROM moz_historyvisits;"
+FIREFOX_TOP="SELECT $HOST_OF AS h, sum(visit_count) FROM moz_places WHERE visit_count>0 GROUP BY h ORDER BY 2 DESC LIMIT 10;"
+
+sec_firefox() {
+    section "Firefox"
+    about "Firefox keeps, per profile, your history and bookmarks in one database, with form entries, site icons and a list of sites reached over a secure connection." \
+        "https://support.mozilla.org/kb/delete-browsing-search-download-history-firefox"
+    local short p any=0
+    while IFS='|' read -r short p <&3; do
+        [ -f "$p/places.sqlite" ] || continue
+        any=1
+        if place "Firefox ($short) history" "$p/places.sqlite" db_value "$FIREFOX_VISITS" visits "$FIREFOX_LAST"; then
+            top_sites "$FIREFOX_TOP"
+        fi
+        place_if "Firefox ($short) secure-site list" "$p/SiteSecurityServiceState.txt" line_sites
+        place_if "Firefox ($short) site icons" "$p/favicons.sqlite" db_value "SELECT count(*) FROM moz_pages_w_icons;" pages
+        place_if "Firefox ($short) form history" "$p/formhistory.sqlite" db_value "SELECT count(*) FROM moz_formhistory;" entries
+    done 3<<PROFILES
+$(firefox_profiles "$SUP/Firefox/Profiles")
+PROFILES
+    [ "$any" = 1 ] || row "Firefox history" "not present" missing
+    place "Firefox cache" "$LIB/Caches/Firefox" cache_value
+}
+line_sites() {
+    local n
+    n=$(grep -c . -- "$1" 2>/dev/null)
+    sized "$1" "${n:-0}" site sites
+}
+
+sec_tor() {
+    section "Tor Browser"
+    about "Tor Browser forgets your browsing when it closes, but its data folder, cache, saved windows and installer stay on the Mac and show that it was used." \
+        "https://support.torproject.org/tbb/tbb-10/"
+    place "TorBrowser-Data folder" "$SUP/TorBrowser-Data"
+    place "Tor saved window state" "$LIB/Saved Application State/org.torproject.torbrowser.savedState"
+    place "Tor cache" "$LIB/Caches/TorBrowser-Data"
+    local f n=0 names=""
+    while IFS= read -r f; do
+        [ -n "$f" ] || continue
+        case "$(lower "${f##*/}")" in
+            *.dmg) case "$(lower "${f##*/}")" in *tor*) case "$(lower "${f##*/}")" in *browser*)
+                n=$((n + 1)); names="$names$f
+" ;; esac ;; esac ;;
+        esac
+    done <<FILES
+$(entries "$H/Downloads")
+FILES
+    if [ "$n" -gt 0 ]; then
+        row "Tor installer files in Downloads" "$(counted "$n" file files)" found
+        loc "$H/Downloads"
+        while IFS= read -r f; do [ -n "$f" ] && item "$(file_day "$f")" "${f##*/}" "$f"; done <<FILES
+$names
+FILES
+    else
+        row "Tor installer files in Downloads" "none found" missing
+    fi
+    local dock="$LIB/Preferences/com.apple.dock.plist"
+    if plist_has "$dock" org.torproject.torbrowser; then
+        row "Tor in the Dock" "in the Dock" found
+        loc "$dock"
+    else
+        row "Tor in the Dock" "not in the Dock" missing
+    fi
+}
+
+sec_other_firefox() { # title profiles-folder
+    local title="$1" short p first="" n=0
+    while IFS='|' read -r short p <&3; do
+        [ -f "$p/places.sqlite" ] || continue
+        [ -n "$first" ] || first="$p/places.sqlite"
+        n=$((n + 1))
+    done 3<<PROFILES
+$(firefox_profiles "$SUP/$2")
+PROFILES
+    [ -n "$first" ] || return 0
+    section "$title"
+    about "$title is built on Firefox and keeps its history the same way, in each profile's places database."
+    place "$title history" "$first" db_value "$FIREFOX_VISITS" visits "$FIREFOX_LAST"
+    [ "$n" -gt 1 ] && note "$n profiles; the first is shown."
+}
+
+sec_other_browsers() {
+    local title rest
+    while IFS='|' read -r title rest <&3; do sec_other_firefox "$title" "$rest"; done 3<<KIN
+$FIREFOX_KIN
+KIN
+    if exists "$LIB/SafariTechnologyPreview"; then
+        section "Safari Technology Preview"
+        about "Safari Technology Preview keeps its own history, separate from Safari's."
+        place "Safari Technology Preview history" "$LIB/SafariTechnologyPreview/History.db" db_value \
+            "SELECT count(*) FROM history_visits;" visits \
+            "SELECT date(max(visit_time)+$MAC_EPOCH,'unixepoch','localtime') FROM history_visits;"
+    fi
+    if exists "$SUP/Orion"; then
+        section "Orion"
+        about "Orion keeps its history and website data in its own folder."
+        place "Orion data" "$SUP/Orion"
+    fi
+    local ddg="$LIB/Containers/com.duckduckgo.macos.browser"
+    if exists "$ddg"; then
+        section "DuckDuckGo"
+        about "The DuckDuckGo browser keeps history and website data until you use its Fire button."
+        place "DuckDuckGo data" "$ddg"
+    fi
+}
+
+sec_thumbnails() {
+    section "Thumbnails and previews"
+    about "Quick Look keeps small pictures of files you have looked at in Finder, even after the files are gone."
+    local dir="" cache
+    cache="$(getconf DARWIN_USER_CACHE_DIR 2>/dev/null)"
+    [ -n "$cache" ] && dir="${cache%/}/com.apple.QuickLook.thumbnailcache"
+    exists "$dir" || dir="$LIB/Containers/com.apple.quicklook.ThumbnailsAgent/Data/Library/Caches/com.apple.QuickLook.thumbnailcache"
+    place "Quick Look thumbnail cache" "$dir"
+}
+
+sec_recent() {
+    section "Recent items and window state"
+    about "macOS remembers the documents, apps and servers you opened recently, and apps save their open windows, with titles and contents, to reopen them."
+    local ss="$LIB/Saved Application State" e name frag n=0
+    if place "Saved Application State (all apps)" "$ss" saved_state_value; then
+        while IFS= read -r e; do
+            [ -n "$e" ] || continue
+            name="$(lower "${e##*/}")"
+            for frag in $SAVED_STATE_APPS; do
+                case "$name" in *"$frag"*) item "$(file_day "$e")" "${e##*/}" "$e"; break ;; esac
+            done
+        done <<STATES
+$(entries "$ss")
+STATES
+    fi
+    local sfl="$SUP/com.apple.sharedfilelist"
+    place "System recent-item lists" "$sfl" recent_lists_value
+    place "Per-app recent documents" "$sfl/com.apple.LSSharedFileList.ApplicationRecentDocuments" app_recents_value
+    local finder="$LIB/Preferences/com.apple.finder.plist"
+    if plist_has "$finder" FXRecentFolders; then
+        place "Finder recent folders" "$finder"
+    else
+        row "Finder recent folders" "none" missing
+    fi
+}
+saved_state_value() { entries_in "$1"; sized "$1" "$N" app apps; }
+recent_lists_value() {
+    local e n=0
+    set +f
+    for e in "$1"/com.apple.LSSharedFileList.Recent*; do exists "$e" && n=$((n + 1)); done
+    set -f
+    sized "$1" "$n" list lists
+}
+app_recents_value() { entries_in "$1"; sized "$1" "$N" app apps; }
+
+sec_editors() {
+    section "Code editors and IDEs"
+    about "Code editors remember the folders and files you opened, the commands typed in their terminal, and state for every project ever opened, including projects you have since deleted."
+    local folder name user state any=0 d product
+    while IFS='|' read -r folder name <&3; do
+        user="$SUP/$folder/User"
+        exists "$user" || continue
+        any=1
+        state="$user/globalStorage/state.vscdb"
+        place_if "$name: recently opened" "$state" db_value \
+            "SELECT ifnull(sum(json_array_length(value,'\$.entries')),0) FROM ItemTable WHERE key='history.recentlyOpenedPathsList';" items
+        place_if "$name: terminal history" "$state" db_value \
+            "SELECT ifnull(sum(json_array_length(value,'\$.entries')),0) FROM ItemTable WHERE key IN ('terminal.history.entries.commands','terminal.history.entries.dirs');" entries
+        place_if "$name: projects it keeps state for" "$user/workspaceStorage" projects_value
+    done 3<<EDITORS
+$VSCODE_EDITORS
+EDITORS
+    while IFS= read -r d; do
+        [ -f "$d/options/recentProjects.xml" ] || continue
+        any=1
+        product="$(printf '%s' "${d##*/}" | sed 's/^\([A-Za-z]*\)\([0-9].*\)$/\1 \2/; s/^AndroidStudio/Android Studio/')"
+        place "$product: recent projects" "$d/options/recentProjects.xml"
+    done <<IDES
+$(entries "$SUP/JetBrains"; entries "$SUP/Google" | grep '/AndroidStudio')
+IDES
+    for d in "Sublime Text" "Sublime Text 3"; do
+        if exists "$SUP/$d/Local/Session.sublime_session"; then
+            any=1
+            place "$d: session" "$SUP/$d/Local/Session.sublime_session"
+        fi
+    done
+    [ "$any" = 1 ] || row "Code editors" "not present" missing
+}
+projects_value() { entries_in "$1"; sized "$1" "$N" project projects; }
+
+sec_media() {
+    section "Media players"
+    about "Media players remember what you played recently and where you stopped."
+    local vlc="$LIB/Preferences/org.videolan.vlc.plist"
+    if plist_has "$vlc" recentlyPlayedMedia; then place "VLC recently played" "$vlc"
+    else row "VLC recently played" "none" missing; fi
+    place "IINA history" "$SUP/com.colliderli.iina/history.plist"
+}
+
+sec_photos_messaging() {
+    section "Photos and messaging"
+    about "Photos keeps deleted pictures for 30 days, and messaging apps keep copies of every picture and file sent to you."
+    place "Photos library" "$H/Pictures/Photos Library.photoslibrary"
+    place "Messages attachments" "$LIB/Messages/Attachments" cache_value
+    place "Discord cache" "$SUP/discord/Cache" cache_value
+}
+
+sec_location() {
+    section "Location in photos"
+    about "Photos taken with a phone usually record where they were taken; anyone you send the file to can read it."
+    local n
+    n=$(find "$H/Pictures" "$H/Desktop" "$H/Downloads" -name '*.photoslibrary' -prune -o -type f \
+        \( -iname '*.jpg' -o -iname '*.jpeg' -o -iname '*.heic' -o -iname '*.dng' -o -iname '*.tif' -o -iname '*.tiff' \) \
+        -print 2>/dev/null | wc -l | tr -d ' ')
+    if [ "${n:-0}" -gt 0 ]; then
+        row "Photos outside the Photos library" "$(counted "$n" photo photos)" found
+        loc "$H/Pictures"
+    else
+        row "Photos outside the Photos library" "none found" missing
+    fi
+}
+
+sec_mail_documents() {
+    section "Mail and documents"
+    about "Mail keeps a copy of every attachment you open, macOS remembers the addresses you wrote to, and apps keep autosaved copies of documents."
+    place "Mail Downloads" "$LIB/Containers/com.apple.mail/Data/Library/Mail Downloads" cache_value
+    local recents="$LIB/Containers/com.apple.corerecents.recentsd/Data/Library/Recents"
+    if exists "$recents/Recents" && readable "$recents/Recents"; then
+        use_db "$recents/Recents"
+        db_value "$recents/Recents" "SELECT count(DISTINCT lower(address)) FROM contacts;" addresses
+        row "Remembered addresses (Mail and Messages)" "$VALUE" found
+        loc "$recents"
+    else
+        place "Remembered addresses (Mail and Messages)" "$recents"
+    fi
+    place "Preview autosaved documents" "$LIB/Containers/com.apple.Preview/Data/Library/Autosave Information" cache_value
+    place "TextEdit autosaved documents" "$LIB/Containers/com.apple.TextEdit/Data/Library/Autosave Information" cache_value
+    place_if "Word recent files" "$LIB/Containers/com.microsoft.Word/Data/Library/Preferences/com.microsoft.Word.securebookmarks.plist"
+}
+
+sec_meetings() {
+    section "Meeting and chat apps"
+    about "Meeting and chat apps keep recordings, caches of what you viewed and sign-in data on the Mac."
+    place "Zoom recordings" "$H/Documents/Zoom" cache_value
+    place "Slack data" "$SUP/Slack"
+    local teams="$LIB/Group Containers/UBF8T346G9.com.microsoft.teams"
+    exists "$teams" || teams="$LIB/Containers/com.microsoft.teams2"
+    place "Teams data" "$teams"
+    place "Teams (classic) data" "$SUP/Microsoft/Teams"
+}
+
+sec_shell() {
+    section "Shell history, clipboard and printing"
+    about "Shells keep every command you typed, clipboard managers keep what you copied, and macOS keeps a list of finished print jobs."
+    place "Shell history (zsh)" "$H/.zsh_history" history_value
+    place "Shell history (bash)" "$H/.bash_history" history_value
+    place "Terminal window histories" "$H/.zsh_sessions" cache_value
+    local clip="$LIB/Containers/org.p0deje.Maccy" c
+    for c in "$LIB/Containers/com.wiheads.paste" "$SUP/Pasta" "$SUP/Flycut"; do exists "$clip" || clip="$c"; done
+    place "Clipboard manager history" "$clip"
+    local jobs
+    if [ -x /usr/bin/lpstat ]; then
+        jobs=$(/usr/bin/lpstat -W completed -o 2>/dev/null | wc -l | tr -d ' ')
+        if [ "${jobs:-0}" -gt 0 ]; then row "Finished print jobs" "$(counted "$jobs" job jobs)" found
+        else row "Finished print jobs" "none" missing; fi
+    else
+        row "Finished print jobs" "not present" missing
+    fi
+}
+history_value() { local n; n=$(wc -l <"$1"); sized "$1" "${n//[!0-9]/}" line lines; }
+
+sec_extensions() {
+    section "Browser extensions"
+    about "Extensions can often read every page you visit; ones you no longer use are worth removing."
+    local data cache name profile p any=0 short
+    while IFS='|' read -r data cache name profile p <&3; do
+        [ -n "$p" ] || continue
+        place_if "$name ($profile) extensions" "$p/Extensions" ext_value && any=1
+    done 3<<PROFILES
+$(chromium_profiles)
+PROFILES
+    while IFS='|' read -r short p <&3; do
+        [ -n "$p" ] || continue
+        place_if "Firefox ($short) extensions" "$p/extensions" ext_value && any=1
+    done 3<<PROFILES
+$(firefox_profiles "$SUP/Firefox/Profiles")
+PROFILES
+    place_if "Safari extensions" "$LIB/Containers/com.apple.Safari/Data/Library/Safari/AppExtensions/Extensions.plist" && any=1
+    [ "$any" = 1 ] || row "Browser extensions" "none found" missing
+}
+ext_value() { entries_in "$1"; plural "$N" extension extensions; VALUE="$PL"; }
+
+sec_cookies() {
+    section "Cookies and site data"
+    about "Cookies keep you signed in and let sites recognise you; sites also store data of their own in each browser."
+    local data cache name profile p short cookies any=0
+    while IFS='|' read -r data cache name profile p <&3; do
+        [ -n "$p" ] || continue
+        any=1
+        cookies="$p/Network/Cookies"
+        exists "$cookies" || cookies="$p/Cookies"
+        place "$name ($profile) cookies" "$cookies" db_value "SELECT count(*) FROM cookies;" cookies
+        site_data "$name ($profile) site data" "$p" "Local Storage" "IndexedDB" "Service Worker" "Session Storage" "File System"
+    done 3<<PROFILES
+$(chromium_profiles)
+PROFILES
+    local sc="$LIB/Containers/com.apple.Safari/Data/Library/Cookies/Cookies.binarycookies"
+    exists "$sc" || sc="$LIB/Cookies/Cookies.binarycookies"
+    place "Safari cookies" "$sc"
+    place "Safari site storage" "$LIB/Containers/com.apple.Safari/Data/Library/WebKit/WebsiteData"
+    while IFS='|' read -r short p <&3; do
+        [ -f "$p/cookies.sqlite" ] || [ -d "$p/storage" ] || continue
+        place_if "Firefox ($short) cookies" "$p/cookies.sqlite" db_value "SELECT count(*) FROM moz_cookies;" cookies
+        site_data "Firefox ($short) site data" "$p/storage" default
+    done 3<<PROFILES
+$(firefox_profiles "$SUP/Firefox/Profiles")
+PROFILES
+    [ "$any" = 1 ] || true
+}
+site_data() { # label folder sub-folder...
+    local label="$1" dir="$2" parts="" s
+    shift 2
+    for s in "$@"; do exists "$dir/$s" && parts="$parts$dir/$s
+"; done
+    [ -n "$parts" ] || return 0
+    if ! readable "$dir"; then row "$label" "blocked by macOS" blocked; loc "$dir"; return; fi
+    local IFS='
+'
+    kb_of $parts
+    human "$KB"
+    row "$label" "$HUMAN" found
+    loc "$dir"
+}
+
+sec_keyboard() {
+    section "Keyboard and spelling"
+    about "The spell checker keeps the words you taught it, and the keyboard learns from what you type to suggest words."
+    place "Learned spellings" "$LIB/Spelling/LocalDictionary" words_value
+    place "Typing suggestion counts" "$LIB/Spelling/dynamic-counts.dat"
+}
+words_value() { plural "$(grep -c . -- "$1" 2>/dev/null)" word words; VALUE="$PL"; }
+
+# The program a launch job starts: "Program", else the first of "ProgramArguments".
+launch_program() {
+    local text
+    if [ -x /usr/bin/plutil ]; then text="$(/usr/bin/plutil -convert xml1 -o - -- "$1" 2>/dev/null)"
+    else text="$(cat -- "$1" 2>/dev/null)"; fi
+    printf '%s' "$text" | tr '\n' ' ' | awk '{
+        if (match($0, /<key>Program<\/key>[ \t]*<string>[^<]*<\/string>/)) { s = substr($0, RSTART, RLENGTH) }
+        else if (match($0, /<key>ProgramArguments<\/key>[ \t]*<array>[ \t]*<string>[^<]*<\/string>/)) { s = substr($0, RSTART, RLENGTH) }
+        else exit
+        sub(/.*<string>/, "", s); sub(/<\/string>$/, "", s); print s }'
+}
+sec_startup() {
+    section "Startup items left by removed apps"
+    about "Apps install helpers that start with the Mac; when the app is deleted, its helper often stays behind and keeps trying to start."
+    local d f prog n=0 found=""
+    for d in "$LIB/LaunchAgents" /Library/LaunchAgents /Library/LaunchDaemons; do
+        while IFS= read -r f; do
+            case "$f" in *.plist) ;; *) continue ;; esac
+            prog="$(launch_program "$f")"
+            [ -n "$prog" ] || continue
+            case "$prog" in /*) ;; *) continue ;; esac
+            exists "$prog" && continue
+            n=$((n + 1))
+            found="$found$f|$prog
+"
+        done <<ITEMS
+$(entries "$d")
+ITEMS
+    done
+    if [ "$n" -gt 0 ]; then
+        row "Startup items of removed apps" "$(counted "$n" item items)" found
+        loc "$LIB/LaunchAgents"
+        while IFS='|' read -r f prog; do
+            [ -n "$f" ] && item "$(file_day "$f")" "${f##*/} starts $prog, which is gone" "$f"
+        done <<ITEMS
+$found
+ITEMS
+    else
+        row "Startup items of removed apps" "none found" missing
+    fi
+}
+
+sec_backups() {
+    section "iPhone and iPad backups"
+    about "Backups of your devices hold copies of their messages, photos, locations and app data."
+    local base="$SUP/MobileSync/Backup" b name day enc any=0 value
+    if exists "$base" && ! readable "$base"; then
+        row "Device backups" "blocked by macOS" blocked
+        loc "$base"
+        return
+    fi
+    while IFS= read -r b; do
+        [ -d "$b" ] || continue
+        any=1
+        name="$(plist_value "$b/Info.plist" "Device Name")"
+        [ -n "$name" ] || name="${b##*/}"
+        day="$(plist_value "$b/Info.plist" "Last Backup Date")"
+        enc="$(plist_value "$b/Manifest.plist" IsEncrypted)"
+        size_of "$b"
+        value="$VALUE"
+        [ -n "$day" ] && value="$value, last backed up ${day:0:10}"
+        case "$enc" in true | 1) value="$value, encrypted" ;; false | 0) value="$value, not encrypted" ;; esac
+        row "Backup of $name" "$value" found
+        loc "$b"
+    done <<BACKUPS
+$(entries "$base")
+BACKUPS
+    [ "$any" = 1 ] || row "Device backups" "none found" missing
+}
+
+sec_wifi() {
+    section "Remembered Wi-Fi networks"
+    about "Your Mac remembers every Wi-Fi network it has joined, which tells where it has been."
+    local dev n
+    if [ -x /usr/sbin/networksetup ]; then
+        dev="$(/usr/sbin/networksetup -listallhardwareports 2>/dev/null | awk '/Wi-Fi|AirPort/{getline; print $2; exit}')"
+        n=$(/usr/sbin/networksetup -listpreferredwirelessnetworks "${dev:-en0}" 2>/dev/null | sed 1d | grep -c .)
+        if [ "${n:-0}" -gt 0 ]; then row "Remembered networks" "$(counted "$n" network networks)" found
+        else row "Remembered networks" "none" missing; fi
+    else
+        row "Remembered networks" "not present" missing
+    fi
+}
+
+sec_copies() {
+    section "Copies elsewhere"
+    about "Traces cleared here can survive in local Time Machine snapshots, in backups, and on your other devices through iCloud."
+    local n
+    if [ -x /usr/bin/tmutil ]; then
+        n=$(/usr/bin/tmutil listlocalsnapshots / 2>/dev/null | grep -c 'com\.apple')
+        if [ "${n:-0}" -gt 0 ]; then row "Local APFS snapshots" "$(counted "$n" snapshot snapshots)" found
+        else row "Local APFS snapshots" "none" missing; fi
+        n=$(/usr/bin/tmutil destinationinfo 2>/dev/null | grep -c '^Name')
+        if [ "${n:-0}" -gt 0 ]; then row "Time Machine destinations" "$(counted "$n" destination destinations)" found
+        else row "Time Machine destinations" "none" missing; fi
+    else
+        row "Local APFS snapshots" "not present" missing
+        row "Time Machine destinations" "not present" missing
+    fi
+    place "iCloud" "$LIB/Mobile Documents"
+}
+
+sec_trash_downloads() {
+    section "Trash and Downloads"
+    about "Files in the Trash are not gone until it is emptied, and the Downloads folder keeps what you downloaded."
+    place "Trash" "$H/.Trash" count_value
+    place "Downloads" "$H/Downloads" count_value
+}
+count_value() { entries_in "$1"; sized "$1" "$N" item items; }
+
+sec_notifications() {
+    section "Notification history"
+    about "macOS keeps the notifications apps showed you, often with the text of messages, in a database."
+    local db="$LIB/Group Containers/group.com.apple.usernoted/db2/db" d
+    if ! exists "$db"; then
+        d="$(getconf DARWIN_USER_DIR 2>/dev/null)"
+        [ -n "$d" ] && exists "${d%/}/com.apple.notificationcenter/db2/db" && db="${d%/}/com.apple.notificationcenter/db2/db"
+    fi
+    place "Notification database" "$db" db_value "SELECT count(*) FROM record;" notifications
+}
+
+sec_activity() {
+    section "Activity databases"
+    about "macOS records which apps you used and when, for Screen Time and suggestions."
+    place "Knowledge database" "$SUP/Knowledge/knowledgeC.db" db_value "SELECT count(*) FROM ZOBJECT;" events
+    place "Biome streams" "$LIB/Biome"
+}
+
+sec_disk() {
+    [ -x /usr/bin/fdesetup ] || return 0
+    section "Disk encryption"
+    about "With FileVault off, anyone with the Mac's disk can read everything on this list."
+    local s
+    s="$(/usr/bin/fdesetup status 2>/dev/null | head -n 1)"
+    case "$s" in
+        *"is On"*) row "FileVault" "on" missing ;;
+        *"is Off"*) row "FileVault" "off" found ;;
+        *) row "FileVault" "unknown" missing ;;
+    esac
+}
+
+# With -deep: slower walks over the whole home folder.
+sec_deep() {
+    section "Deep scan: largest caches"
+    about "The biggest folders in your caches; apps rebuild them as needed."
+    local d k
+    set +f
+    du -sk "$LIB/Caches"/* 2>/dev/null | sort -rn | head -n 10 >"$TMP/caches" 2>/dev/null
+    set -f
+    if [ -s "$TMP/caches" ]; then
+        while IFS="$(printf '\t')" read -r k d; do
+            human "$k"
+            row "${d##*/}" "$HUMAN" found
+            loc "$d"
+        done <"$TMP/caches"
+    else
+        row "Caches" "none found" missing
+    fi
+    section "Deep scan: files that remember where they came from"
+    about "Files anywhere in your home folder, outside Downloads, Desktop and Documents, that keep the address they were downloaded from."
+    local list n f shown=0
+    list="$(files_with_where_froms "$H" | grep -v -e "^$H/Downloads/" -e "^$H/Desktop/" -e "^$H/Documents/" -e "^$LIB/")"
+    n=0; [ -n "$list" ] && n=$(lines "$list" | wc -l | tr -d ' ')
+    if [ "$n" -gt 0 ]; then
+        row "Other downloaded files" "$(counted "$n" file files)" found
+        while IFS= read -r f; do
+            [ "$shown" -lt 50 ] || break
+            shown=$((shown + 1))
+            item "$(file_day "$f")" "${f##*/} $(where_froms "$f" | head -n 1)" "$f"
+        done <<FILES
+$list
+FILES
+    else
+        row "Other downloaded files" "none found" missing
+    fi
+}
+
+# ---------------------------------------------------------------------------------------------
+# Search mode. Terms are data: compared as fixed text, case-insensitively, never as a pattern,
+# an option or SQL.
+
+TERM_LIST=""
+parse_terms() {
+    local rest="$1," t
+    while [ -n "$rest" ]; do
+        t="${rest%%,*}"
+        rest="${rest#*,}"
+        t="$(lower "$t")"
+        [ -n "$t" ] && TERM_LIST="$TERM_LIST$t
+"
+    done
+}
+# SQL condition: any term inside any of the given columns (as text, lower-cased).
+match_sql() {
+    local cond="" t c
+    while IFS= read -r t; do
+        [ -n "$t" ] || continue
+        for c in "$@"; do
+            cond="$cond OR instr(lower(ifnull($c,'')), $(sql_quote "$t")) > 0"
+        done
+    done <<TERMS
+$TERM_LIST
+TERMS
+    printf '(%s)' "${cond# OR }"
+}
+# Lines of standard input whose text holds any term.
+match_lines() {
+    CAIRN_TERMS="$TERM_LIST" awk 'BEGIN { n = split(ENVIRON["CAIRN_TERMS"], t, "\n") }
+        { l = tolower($0); for (i = 1; i <= n; i++) if (t[i] != "" && index(l, t[i])) { print; next } }'
+}
+# Paths on standard input whose last component holds any term.
+match_names() {
+    CAIRN_TERMS="$TERM_LIST" awk 'BEGIN { n = split(ENVIRON["CAIRN_TERMS"], t, "\n") }
+        { name = $0; sub(/.*\//, "", name); l = tolower(name)
+          for (i = 1; i <= n; i++) if (t[i] != "" && index(l, t[i])) { print; next } }'
+}
+
+# One searched database: a row with the number of matches and an item per match (day, text).
+# The query gives "day 0x1F text 0x1F address" records; the count query one number.
+search_db() { # label db count-query list-query
+    local label="$1" db="$2" n day text addr
+    if ! readable "$db"; then row "$label" "blocked by macOS" blocked; loc "$db"; return; fi
+    use_db "$db"
+    n="$(sql "$3")"
+    case "$n" in '' | *[!0-9]*) row "$label" "could not be read" missing; return ;; esac
+    if [ "$n" = 0 ]; then row "$label" "no matches" missing; return; fi
+    row "$label" "$(counted "$n" match matches)" found
+    sql_records "$4" | while IFS="$(printf '\037')" read -r -d "$(printf '\036')" day text addr; do
+        text="${text//$'\n'/ }"
+        if [ -n "$text" ]; then item "$day" "$text $addr"; else item "$day" "$addr"; fi
+    done
+}
+
+search_history() {
+    section "Browsing history"
+    about "Pages whose address or title holds one of your words."
+    local data cache name profile p short cond any=0
+    while IFS='|' read -r data cache name profile p <&3; do
+        [ -n "$p" ] || continue
+        any=1
+        cond="$(match_sql url title)"
+        search_db "$name ($profile) history" "$p/History" "SELECT count(*) FROM urls WHERE $cond;" \
+            "SELECT date(last_visit_time/1000000-11644473600,'unixepoch','localtime'), title, url FROM urls WHERE $cond ORDER BY last_visit_time DESC LIMIT 50;"
+    done 3<<PROFILES
+$(chromium_profiles)
+PROFILES
+    while IFS='|' read -r short p <&3; do
+        [ -f "$p/places.sqlite" ] || continue
+        any=1
+        cond="$(match_sql url title)"
+        search_db "Firefox ($short) history" "$p/places.sqlite" "SELECT count(*) FROM moz_places WHERE visit_count > 0 AND $cond;" \
+            "SELECT date(last_visit_date/1000000,'unixepoch','localtime'), title, url FROM moz_places WHERE visit_count > 0 AND $cond ORDER BY last_visit_date DESC LIMIT 50;"
+    done 3<<PROFILES
+$(firefox_profiles "$SUP/Firefox/Profiles")
+PROFILES
+    if exists "$LIB/Safari/History.db"; then
+        any=1
+        cond="$(match_sql i.url v.title)"
+        search_db "Safari history" "$LIB/Safari/History.db" \
+            "SELECT count(DISTINCT i.id) FROM history_items i JOIN history_visits v ON v.history_item=i.id WHERE $cond;" \
+            "SELECT date(max(v.visit_time)+$MAC_EPOCH,'unixepoch','localtime'), max(v.title), i.url FROM history_items i JOIN history_visits v ON v.history_item=i.id WHERE $cond GROUP BY i.id ORDER BY max(v.visit_time) DESC LIMIT 50;"
+    fi
+    [ "$any" = 1 ] || row "Browser histories" "not present" missing
+}
+
+search_downloads() {
+    section "Downloads"
+    about "Downloads whose file name or address holds one of your words."
+    local log="$LIB/Preferences/com.apple.LaunchServices.QuarantineEventsV2" cond
+    if exists "$log"; then
+        cond="$(match_sql LSQuarantineDataURLString LSQuarantineOriginURLString LSQuarantineAgentName)"
+        search_db "Recorded downloads" "$log" "SELECT count(*) FROM LSQuarantineEvent WHERE $cond;" \
+            "SELECT date(LSQuarantineTimeStamp+$MAC_EPOCH,'unixepoch','localtime'), LSQuarantineAgentName, ifnull(nullif(LSQuarantineDataURLString,''),LSQuarantineOriginURLString) FROM LSQuarantineEvent WHERE $cond ORDER BY LSQuarantineTimeStamp DESC LIMIT 50;"
+    else
+        row "Recorded downloads" "not present" missing
+    fi
+    local data cache name profile p
+    while IFS='|' read -r data cache name profile p <&3; do
+        [ -n "$p" ] || continue
+        cond="$(match_sql d.target_path d.tab_url d.tab_referrer_url c.url)"
+        search_db "$name ($profile) downloads list" "$p/History" \
+            "SELECT count(DISTINCT d.id) FROM downloads d LEFT JOIN downloads_url_chains c ON c.id=d.id WHERE $cond;" \
+            "SELECT date(d.start_time/1000000-11644473600,'unixepoch','localtime'), replace(d.target_path, rtrim(d.target_path, replace(d.target_path,'/','')), ''), ifnull((SELECT url FROM downloads_url_chains WHERE id=d.id ORDER BY chain_index DESC LIMIT 1), d.tab_url) FROM downloads d LEFT JOIN downloads_url_chains c ON c.id=d.id WHERE $cond GROUP BY d.id ORDER BY d.start_time DESC LIMIT 50;"
+    done 3<<PROFILES
+$(chromium_profiles)
+PROFILES
+    local list f addrs n=0 hits=""
+    list="$(files_with_where_froms "$H/Downloads" "$H/Desktop" "$H/Documents" | sort)"
+    while IFS= read -r f; do
+        [ -n "$f" ] || continue
+        addrs="$(where_froms "$f" | tr '\n' ' ')"
+        if printf '%s\n%s\n' "${f##*/}" "$addrs" | match_lines | grep -q .; then
+            n=$((n + 1))
+            hits="$hits$f
+"
+        fi
+    done <<FILES
+$list
+FILES
+    if [ "$n" -gt 0 ]; then
+        row "Files that remember where they came from" "$(counted "$n" match matches)" found
+        while IFS= read -r f; do
+            [ -n "$f" ] && item "$(file_day "$f")" "${f##*/} $(where_froms "$f" | head -n 1)" "$f"
+        done <<FILES
+$hits
+FILES
+    else
+        row "Files that remember where they came from" "no matches" missing
+    fi
+}
+
+search_names() {
+    section "File and folder names"
+    about "Files and folders in your home folder whose name holds one of your words. Library and apps are left out."
+    local d hits n f
+    for d in Desktop Documents Downloads Pictures Movies Music ""; do
+        if [ -n "$d" ]; then
+            exists "$H/$d" || continue
+            if ! readable "$H/$d"; then row "$d" "blocked by macOS" blocked; loc "$H/$d"; continue; fi
+            hits="$(find "$H/$d" -mindepth 1 \( -name '*.photoslibrary' -o -name '*.app' \) -prune -o -print 2>/dev/null | match_names)"
+        else
+            d="Home folder"
+            hits="$(find "$H" -mindepth 1 -maxdepth 1 ! -name '.*' ! -name Library ! -name Desktop ! -name Documents \
+                ! -name Downloads ! -name Pictures ! -name Movies ! -name Music -print 2>/dev/null | match_names)"
+        fi
+        n=0; [ -n "$hits" ] && n=$(lines "$hits" | wc -l | tr -d ' ')
+        if [ "$n" -eq 0 ]; then row "$d" "no matches" missing; continue; fi
+        row "$d" "$(counted "$n" match matches)" found
+        lines "$hits" | head -n 50 | while IFS= read -r f; do item "$(file_day "$f")" "${f##*/}" "$f"; done
+    done
+}
+
+search_shell() {
+    local f n
+    section "Shell history"
+    about "Commands you typed that hold one of your words."
+    for f in .zsh_history .bash_history; do
+        exists "$H/$f" || continue
+        n=$(match_lines <"$H/$f" 2>/dev/null | wc -l | tr -d ' ')
+        if [ "${n:-0}" -gt 0 ]; then row "Shell history ($f)" "$(counted "$n" match matches)" found; loc "$H/$f"
+        else row "Shell history ($f)" "no matches" missing; fi
+    done
+}
+
+# ---------------------------------------------------------------------------------------------
+
+macos_version() {
+    if [ -x /usr/bin/sw_vers ]; then /usr/bin/sw_vers -productVersion 2>/dev/null
+    else uname -sr 2>/dev/null; fi
+}
+
+meta "$(date '+%Y-%m-%d %H:%M:%S')" "$(macos_version)" "$(id -un 2>/dev/null)"
+if [ "$SEARCH" = 1 ]; then
+    parse_terms "$TERMS"
+    if [ -n "$TERM_LIST" ]; then
+        search_history
+        search_downloads
+        search_names
+        search_shell
+    fi
+else
+    sec_downloads
+    sec_safari
+    sec_chromium
+    sec_firefox
+    sec_tor
+    sec_other_browsers
+    sec_extensions
+    sec_cookies
+    sec_thumbnails
+    sec_recent
+    sec_editors
+    sec_media
+    sec_photos_messaging
+    sec_location
+    sec_mail_documents
+    sec_meetings
+    sec_shell
+    sec_keyboard
+    sec_startup
+    sec_backups
+    sec_wifi
+    sec_copies
+    sec_trash_downloads
+    sec_notifications
+    sec_activity
+    sec_disk
+    [ "$DEEP" = 1 ] && sec_deep
+fi
+finish
+exit 0

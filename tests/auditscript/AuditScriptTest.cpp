@@ -1,0 +1,344 @@
+#include "audit/Report.h"
+#include "fixtures/MacHome.h"
+#include "fixtures/TempHome.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What the clean-up catalogue recognises: every row must be able to light up against the kit's
+// home. Path is relative to the home folder; empty when the row needs none.
+struct CatalogueRow
+{
+    const char *section;
+    const char *label;
+    const char *path;
+};
+
+const CatalogueRow catalogueRows[] = {
+    {"Download history", "Files that remember where they came from", "Downloads"},
+    {"Download history", "Recorded downloads", "Library/Preferences/com.apple.LaunchServices.QuarantineEventsV2"},
+    {"Safari", "Secure-site list (HSTS)", "Library/Cookies/HSTS.plist"},
+    {"Safari", "Safari history", "Library/Safari/History.db"},
+    {"Chrome-family browsers", "Chrome (Default) history", "Library/Application Support/Google/Chrome/Default/History"},
+    {"Chrome-family browsers", "Chrome (Default) downloads list", "Library/Application Support/Google/Chrome/Default/History"},
+    {"Chrome-family browsers", "Chrome (Default) secure-site list",
+     "Library/Application Support/Google/Chrome/Default/TransportSecurity"},
+    {"Chrome-family browsers", "Chrome (Default) cache", "Library/Caches/Google/Chrome/Default"},
+    {"Chrome-family browsers", "Chrome (Default) site icons", "Library/Application Support/Google/Chrome/Default/Favicons"},
+    {"Chrome-family browsers", "Chrome (Default) saved sessions", "Library/Application Support/Google/Chrome/Default/Sessions"},
+    {"Chrome-family browsers", "Brave (Default) history",
+     "Library/Application Support/BraveSoftware/Brave-Browser/Default/History"},
+    {"Chrome-family browsers", "Arc (Default) history", "Library/Application Support/Arc/User Data/Default/History"},
+    {"Firefox", "Firefox (default-release) history",
+     "Library/Application Support/Firefox/Profiles/abcd1234.default-release/places.sqlite"},
+    {"Firefox", "Firefox (default-release) secure-site list",
+     "Library/Application Support/Firefox/Profiles/abcd1234.default-release/SiteSecurityServiceState.txt"},
+    {"Firefox", "Firefox cache", "Library/Caches/Firefox"},
+    {"Tor Browser", "TorBrowser-Data folder", "Library/Application Support/TorBrowser-Data"},
+    {"Tor Browser", "Tor saved window state", "Library/Saved Application State/org.torproject.torbrowser.savedState"},
+    {"Tor Browser", "Tor cache", "Library/Caches/TorBrowser-Data"},
+    {"Tor Browser", "Tor installer files in Downloads", "Downloads"},
+    {"Tor Browser", "Tor in the Dock", "Library/Preferences/com.apple.dock.plist"},
+    {"Thumbnails and previews", "Quick Look thumbnail cache",
+     "Library/Containers/com.apple.quicklook.ThumbnailsAgent/Data/Library/Caches/com.apple.QuickLook.thumbnailcache"},
+    {"Recent items and window state", "Saved Application State (all apps)", "Library/Saved Application State"},
+    {"Recent items and window state", "System recent-item lists", "Library/Application Support/com.apple.sharedfilelist"},
+    {"Recent items and window state", "Per-app recent documents",
+     "Library/Application Support/com.apple.sharedfilelist/com.apple.LSSharedFileList.ApplicationRecentDocuments"},
+    {"Recent items and window state", "Finder recent folders", "Library/Preferences/com.apple.finder.plist"},
+    {"Code editors and IDEs", "VS Code: recently opened", "Library/Application Support/Code/User/globalStorage/state.vscdb"},
+    {"Code editors and IDEs", "VS Code: terminal history", "Library/Application Support/Code/User/globalStorage/state.vscdb"},
+    {"Code editors and IDEs", "VS Code: projects it keeps state for", "Library/Application Support/Code/User/workspaceStorage"},
+    {"Code editors and IDEs", "Cursor: recently opened", "Library/Application Support/Cursor/User/globalStorage/state.vscdb"},
+    {"Code editors and IDEs", "PyCharm 2024.1: recent projects",
+     "Library/Application Support/JetBrains/PyCharm2024.1/options/recentProjects.xml"},
+    {"Code editors and IDEs", "Android Studio 2024.1: recent projects",
+     "Library/Application Support/Google/AndroidStudio2024.1/options/recentProjects.xml"},
+    {"Code editors and IDEs", "Sublime Text: session", "Library/Application Support/Sublime Text/Local/Session.sublime_session"},
+    {"Media players", "VLC recently played", "Library/Preferences/org.videolan.vlc.plist"},
+    {"Media players", "IINA history", "Library/Application Support/com.colliderli.iina/history.plist"},
+    {"Photos and messaging", "Discord cache", "Library/Application Support/discord/Cache"},
+    {"Photos and messaging", "Photos library", "Pictures/Photos Library.photoslibrary"},
+    {"Photos and messaging", "Messages attachments", "Library/Messages/Attachments"},
+    {"Zen", "Zen history", "Library/Application Support/zen/Profiles/k3x9a1.Default (release)/places.sqlite"},
+    {"LibreWolf", "LibreWolf history", "Library/Application Support/librewolf/Profiles/q8w7e6.default-default/places.sqlite"},
+    {"Waterfox", "Waterfox history", "Library/Application Support/Waterfox/Profiles/z1y2x3.68-edition-default/places.sqlite"},
+    {"Safari Technology Preview", "Safari Technology Preview history", "Library/SafariTechnologyPreview/History.db"},
+    {"Orion", "Orion data", "Library/Application Support/Orion"},
+    {"DuckDuckGo", "DuckDuckGo data", "Library/Containers/com.duckduckgo.macos.browser"},
+    {"Location in photos", "Photos outside the Photos library", "Pictures"},
+    {"Mail and documents", "Mail Downloads", "Library/Containers/com.apple.mail/Data/Library/Mail Downloads"},
+    {"Mail and documents", "Remembered addresses (Mail and Messages)",
+     "Library/Containers/com.apple.corerecents.recentsd/Data/Library/Recents"},
+    {"Mail and documents", "Preview autosaved documents",
+     "Library/Containers/com.apple.Preview/Data/Library/Autosave Information"},
+    {"Mail and documents", "Word recent files",
+     "Library/Containers/com.microsoft.Word/Data/Library/Preferences/com.microsoft.Word.securebookmarks.plist"},
+    {"Meeting and chat apps", "Zoom recordings", "Documents/Zoom"},
+    {"Meeting and chat apps", "Slack data", "Library/Application Support/Slack"},
+    {"Meeting and chat apps", "Teams data", "Library/Group Containers/UBF8T346G9.com.microsoft.teams"},
+    {"Meeting and chat apps", "Teams (classic) data", "Library/Application Support/Microsoft/Teams"},
+    {"Shell history, clipboard and printing", "Shell history (zsh)", ".zsh_history"},
+    {"Shell history, clipboard and printing", "Shell history (bash)", ".bash_history"},
+    {"Shell history, clipboard and printing", "Terminal window histories", ".zsh_sessions"},
+    {"Shell history, clipboard and printing", "Clipboard manager history", "Library/Containers/org.p0deje.Maccy"},
+    {"Browser extensions", "Chrome (Default) extensions", "Library/Application Support/Google/Chrome/Default/Extensions"},
+    {"Browser extensions", "Firefox (default-release) extensions",
+     "Library/Application Support/Firefox/Profiles/abcd1234.default-release/extensions"},
+    {"Cookies and site data", "Chrome (Default) cookies", "Library/Application Support/Google/Chrome/Default/Cookies"},
+    {"Cookies and site data", "Chrome (Profile 1) cookies",
+     "Library/Application Support/Google/Chrome/Profile 1/Network/Cookies"},
+    {"Cookies and site data", "Chrome (Default) site data", "Library/Application Support/Google/Chrome/Default"},
+    {"Cookies and site data", "Safari cookies",
+     "Library/Containers/com.apple.Safari/Data/Library/Cookies/Cookies.binarycookies"},
+    {"Cookies and site data", "Safari site storage", "Library/Containers/com.apple.Safari/Data/Library/WebKit/WebsiteData"},
+    {"Cookies and site data", "Firefox (default-release) cookies",
+     "Library/Application Support/Firefox/Profiles/abcd1234.default-release/cookies.sqlite"},
+    {"Cookies and site data", "Firefox (default-release) site data",
+     "Library/Application Support/Firefox/Profiles/abcd1234.default-release/storage"},
+    {"Keyboard and spelling", "Learned spellings", "Library/Spelling/LocalDictionary"},
+    {"Keyboard and spelling", "Typing suggestion counts", "Library/Spelling/dynamic-counts.dat"},
+    {"Startup items left by removed apps", "Startup items of removed apps", "Library/LaunchAgents"},
+    {"iPhone and iPad backups", "Backup of Anna's iPhone",
+     "Library/Application Support/MobileSync/Backup/00008110-000A1B2C3D4E5F60"},
+    {"Copies elsewhere", "iCloud", "Library/Mobile Documents"},
+    {"Trash and Downloads", "Trash", ".Trash"},
+    {"Trash and Downloads", "Downloads", "Downloads"},
+    {"Notification history", "Notification database", "Library/Group Containers/group.com.apple.usernoted/db2/db"},
+    {"Activity databases", "Knowledge database", "Library/Application Support/Knowledge/knowledgeC.db"},
+    {"Activity databases", "Biome streams", "Library/Biome"},
+};
+// Rows that read the system rather than the home folder (Finished print jobs, Remembered networks,
+// Local APFS snapshots, Time Machine destinations) cannot be found on a test machine; the script
+// prints them as missing there, which the empty-home test covers.
+
+struct ScriptRun
+{
+    QList<QByteArray> lines;
+    ReportBuilder report;
+    bool allDecoded = true;
+};
+
+ScriptRun runScript(const QString &home, const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"HOME"_s, home);
+    process.setProcessEnvironment(environment);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(u"/bin/bash"_s,
+                  QStringList{QStringLiteral(VELLUMARK_SOURCE_DIR) + u"/resources/mac-cairn-watch.sh"_s, u"-json"_s}
+                      + arguments);
+    process.waitForFinished(-1);
+    ScriptRun run;
+    run.lines = process.readAllStandardOutput().split('\n');
+    if (!run.lines.isEmpty() && run.lines.last().isEmpty())
+        run.lines.removeLast();
+    for (const QByteArray &line : std::as_const(run.lines)) {
+        const auto decoded = ReportLine::decode(line);
+        if (!decoded) {
+            ADD_FAILURE() << "undecodable line: " << line.toStdString();
+            run.allDecoded = false;
+            continue;
+        }
+        run.report.apply(*decoded);
+    }
+    return run;
+}
+
+const Finding *findingOf(const ReportBuilder &report, const QString &section, const QString &label)
+{
+    for (const ReportSection &s : report.sections) {
+        if (s.title != section)
+            continue;
+        for (const Finding &finding : s.findings) {
+            if (finding.label == label)
+                return &finding;
+        }
+    }
+    return nullptr;
+}
+
+// Every file under the folder (hidden ones and links included) with a digest of its bytes and its
+// modification time.
+std::map<QString, QByteArray> snapshot(const QString &root)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        QByteArray digest = info.lastModified().toString(Qt::ISODateWithMs).toUtf8();
+        if (info.isFile() && !info.isSymLink()) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                digest += QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+        }
+        files[path] = digest;
+    }
+    return files;
+}
+
+class AuditScript : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_home = new TempHome;
+        MacHome::build(s_home->root());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_home;
+        s_home = nullptr;
+    }
+    static TempHome *s_home;
+};
+TempHome *AuditScript::s_home = nullptr;
+
+} // namespace
+
+TEST_F(AuditScript, EveryCatalogueRowLightsUpWithItsPathAndTheHomeStaysUnchanged)
+{
+    const auto before = snapshot(s_home->root());
+    const ScriptRun run = runScript(s_home->root(), {u"-v"_s});
+    EXPECT_TRUE(run.allDecoded);
+    ASSERT_FALSE(run.lines.isEmpty());
+    EXPECT_TRUE(run.lines.first().startsWith(R"({"t":"meta")"));
+    EXPECT_EQ(run.lines.last(), R"({"t":"done","needFullDiskAccess":false})");
+    EXPECT_FALSE(run.report.needsFullDiskAccess);
+
+    for (const CatalogueRow &row : catalogueRows) {
+        SCOPED_TRACE(std::string(row.section) + " / " + row.label);
+        const Finding *finding = findingOf(run.report, QString::fromUtf8(row.section), QString::fromUtf8(row.label));
+        ASSERT_NE(finding, nullptr);
+        EXPECT_EQ(finding->status, FindingStatus::found);
+        if (*row.path) {
+            EXPECT_EQ(finding->path.value_or(QString()), s_home->path(QString::fromUtf8(row.path)));
+        }
+    }
+    EXPECT_EQ(snapshot(s_home->root()), before);
+}
+
+TEST_F(AuditScript, ValuesCarrySizesCountsAndDaysTheHistoryReads)
+{
+    const ScriptRun run = runScript(s_home->root(), {u"-v"_s});
+    const Finding *history = findingOf(run.report, u"Chrome-family browsers"_s, u"Chrome (Default) history"_s);
+    ASSERT_NE(history, nullptr);
+    // A size first, then the visits counted by the database, then the newest day.
+    EXPECT_TRUE(QRegularExpression(u"^\\d+(\\.\\d)?[KMG], 12 visits, last visit \\d{4}-\\d{2}-\\d{2}$"_s)
+                    .match(history->value)
+                    .hasMatch())
+        << history->value.toStdString();
+    // -v lists the most visited sites.
+    QStringList sites;
+    for (const ReportItem &item : history->items)
+        sites << item.text;
+    EXPECT_TRUE(sites.contains(u"www.example.com"_s)) << sites.join(u", "_s).toStdString();
+    const Finding *states = findingOf(run.report, u"Recent items and window state"_s, u"Saved Application State (all apps)"_s);
+    ASSERT_NE(states, nullptr);
+    QStringList saved;
+    for (const ReportItem &item : states->items)
+        saved << item.text;
+    // Browsers and players only: Terminal's windows are not offered for clearing.
+    EXPECT_EQ(saved.size(), 4) << saved.join(u", "_s).toStdString();
+    EXPECT_FALSE(saved.contains(u"com.apple.Terminal.savedState"_s));
+}
+
+TEST(AuditScriptEmptyHome, PrintsAWellFormedReportOfMissingRows)
+{
+    QTemporaryDir home;
+    const ScriptRun run = runScript(home.path(), {u"-deep"_s});
+    EXPECT_TRUE(run.allDecoded);
+    ASSERT_TRUE(run.report.meta.has_value());
+    EXPECT_GT(run.report.sections.size(), 20);
+    qsizetype rows = 0;
+    for (const ReportSection &section : run.report.sections) {
+        for (const Finding &finding : section.findings) {
+            ++rows;
+            EXPECT_NE(finding.status, FindingStatus::found) << finding.label.toStdString();
+        }
+    }
+    EXPECT_GT(rows, 40);
+    EXPECT_EQ(run.lines.last(), R"({"t":"done","needFullDiskAccess":false})");
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST(AuditScriptBlocked, APlaceThatCannotBeReadIsBlockedAndRaisesTheFlag)
+{
+    // A link that points at itself exists but cannot be opened, for root as for anyone.
+    QTemporaryDir home;
+    QDir().mkpath(home.path() + u"/Library/Safari"_s);
+    ASSERT_TRUE(QFile::link(u"History.db"_s, home.path() + u"/Library/Safari/History.db"_s));
+    const ScriptRun run = runScript(home.path(), {});
+    const Finding *history = findingOf(run.report, u"Safari"_s, u"Safari history"_s);
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->status, FindingStatus::blocked);
+    EXPECT_TRUE(run.report.needsFullDiskAccess);
+    EXPECT_EQ(run.lines.last(), R"({"t":"done","needFullDiskAccess":true})");
+}
+
+TEST_F(AuditScript, SearchFindsTermsAsTextInHistoriesDownloadsAndNames)
+{
+    // Names that look like options, patterns or SQL are plain text to the search.
+    Fixture::writeFile(s_home->path(u"Documents/-rf notes.txt"_s), "x");
+    Fixture::writeFile(s_home->path(u"Documents/a'b plan.txt"_s), "x");
+    Fixture::writeFile(s_home->path(u"Documents/axb plan.txt"_s), "x");
+    const auto before = snapshot(s_home->root());
+    const ScriptRun run = runScript(s_home->root(), {u"-search"_s, u"EXAMPLE.com,-rf,a'b,%"_s});
+    EXPECT_TRUE(run.allDecoded);
+
+    const Finding *visits = findingOf(run.report, u"Browsing history"_s, u"Chrome (Default) history"_s);
+    ASSERT_NE(visits, nullptr);
+    EXPECT_EQ(visits->status, FindingStatus::found);
+    EXPECT_EQ(visits->value, u"3 matches"_s);
+    for (const ReportItem &item : visits->items) {
+        EXPECT_TRUE(QRegularExpression(u"^\\d{4}-\\d{2}-\\d{2}$"_s).match(item.count).hasMatch());
+        EXPECT_TRUE(item.text.section(u' ', -1).startsWith(u"https://"_s)) << item.text.toStdString();
+        EXPECT_FALSE(item.path.has_value());
+    }
+
+    const Finding *log = findingOf(run.report, u"Downloads"_s, u"Recorded downloads"_s);
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->value, u"2 matches"_s);
+    ASSERT_FALSE(log->items.isEmpty());
+    EXPECT_TRUE(log->items.first().text.endsWith(u"https://dl.example.com/files/example-report.pdf"_s));
+
+    const Finding *documents = findingOf(run.report, u"File and folder names"_s, u"Documents"_s);
+    ASSERT_NE(documents, nullptr);
+    QStringList names;
+    for (const ReportItem &item : documents->items) {
+        names << item.text;
+        EXPECT_EQ(item.path.value_or(QString()), s_home->path(u"Documents/"_s + item.text));
+        EXPECT_TRUE(QRegularExpression(u"^\\d{4}-\\d{2}-\\d{2}$"_s).match(item.count).hasMatch());
+    }
+    names.sort();
+    // "%" is no wildcard and "a'b" no quote: "axb plan.txt" is not found.
+    EXPECT_EQ(names, (QStringList{u"-rf notes.txt"_s, u"a'b plan.txt"_s}));
+
+    // A downloaded file found by the address it remembers is a file result: it carries its path.
+    const Finding *downloaded = findingOf(run.report, u"Downloads"_s, u"Files that remember where they came from"_s);
+    ASSERT_NE(downloaded, nullptr);
+    EXPECT_EQ(downloaded->value, u"1 match"_s);
+    ASSERT_EQ(downloaded->items.size(), 1);
+    EXPECT_EQ(downloaded->items.first().path.value_or(QString()), s_home->path(u"Downloads/example-report.pdf"_s));
+
+    const Finding *shell = findingOf(run.report, u"Shell history"_s, u"Shell history (.zsh_history)"_s);
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(shell->status, FindingStatus::found);
+    EXPECT_EQ(snapshot(s_home->root()), before);
+}
