@@ -1,4 +1,5 @@
 #include "fixtures/CleanupFixtures.h"
+#include "fixtures/MacHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,4 +174,22 @@ TEST(CleanerPerform, RunStampIsIsoUtc)
 {
     EXPECT_EQ(Cleaner::stamp(QDateTime(QDate(2026, 3, 1), QTime(10, 5, 7), QTimeZone(3600))),
               QStringLiteral("2026-03-01T09:05:07Z"));
+}
+
+TEST(CleanerPerform, ClearsAMacHomesChromeHistory)
+{
+    CleanupHome fixture;
+    const MacHome::ChromiumProfile chrome = MacHome::chromiumProfile(
+        fixture.home.root(), QStringLiteral("Google/Chrome"), QStringLiteral("Chrome"), QStringLiteral("Default"), {});
+    ASSERT_GT(rows(chrome.history, QStringLiteral("visits")), 0);
+
+    Cleaner cleaner = fixture.cleaner();
+    const Cleaner::Outcome outcome = cleaner.perform({chromeHistoryPlan(chrome.history)}, QStringLiteral("2026-03-01T09:05:07Z"));
+
+    EXPECT_EQ(outcome.done, QStringList{QStringLiteral("Chrome history")});
+    for (const QString &table : cleaner.existingTables(Cleaner::chromiumTables().history, chrome.history))
+        EXPECT_EQ(rows(chrome.history, table), 0) << table.toStdString();
+    EXPECT_GT(rows(cleaner.backupFolder(QStringLiteral("2026-03-01T09:05:07Z")) + QStringLiteral("/Google Chrome Default History"),
+                   QStringLiteral("visits")),
+              0);
 }
