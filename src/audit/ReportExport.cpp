@@ -1,0 +1,87 @@
+#include "ReportExport.h"
+
+#include "platform/AppInfo.h"
+#include "platform/Text.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+
+#ifdef VELLUMARK_HAVE_DBUS
+#include <QDBusConnection>
+#include <QDBusMessage>
+#endif
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr qsizetype kDateLength = 10;
+
+// Asks the desktop's file manager to select the item; false where there is none to ask.
+bool revealInFileManager([[maybe_unused]] const QUrl &item)
+{
+#ifdef VELLUMARK_HAVE_DBUS
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.FileManager1"_s, u"/org/freedesktop/FileManager1"_s,
+                                                       u"org.freedesktop.FileManager1"_s, u"ShowItems"_s);
+    call << QStringList{item.toString(QUrl::FullyEncoded)} << QString();
+    return bus.call(call).type() == QDBusMessage::ReplyMessage;
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
+namespace ReportExport {
+
+QString fileName(const std::optional<ReportMeta> &meta)
+{
+    const QString date = meta ? meta->date.left(kDateLength) : QString();
+    return Text::fill(Text::tr("%@ report %@", "A file name: the app's name, then the audit's date"),
+                      {AppInfo::productName.toString(), date});
+}
+
+std::optional<QString> save(const QString &path, const Writer &writer)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (std::optional<QString> failure = writer(file)) {
+        file.cancelWriting();
+        return failure;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+std::optional<QString> saveText(const QString &path, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return save(path, [&bytes](QIODevice &device) -> std::optional<QString> {
+        if (device.write(bytes) != bytes.size())
+            return device.errorString();
+        return std::nullopt;
+    });
+}
+
+QString genericWriteError()
+{
+    return Text::tr("The file couldn't be saved.");
+}
+
+void showInFinder(const QString &path)
+{
+    const QFileInfo info(path);
+    if ((info.exists() || info.isSymLink()) && revealInFileManager(QUrl::fromLocalFile(path)))
+        return;
+    // Where nothing is at the path, or no file manager can select it: the folder that holds it.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(info.path()));
+}
+
+} // namespace ReportExport
