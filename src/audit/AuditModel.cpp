@@ -178,7 +178,7 @@ void AuditModel::end(End how, const std::optional<QString> &message)
         compareWithLastAudit(audit->builder.sections);
         if (m_cleanupBefore) {
             const CleanupBefore &before = *m_cleanupBefore;
-            setLastCleanup(CleanupRecord{before.date, before.done, before.failed,
+            setLastCleanup(CleanupRecord{before.date, before.outcome.done, before.outcome.failed,
                                          CleanupRecord::changesBetween(before.sections, audit->builder.sections),
                                          m_cleanupSpace});
         }

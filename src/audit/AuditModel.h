@@ -5,8 +5,11 @@
 #include "CleanupSpace.h"
 #include "Report.h"
 #include "SearchFilter.h"
+#include "cleanup/Cleaner.h"
+#include "cleanup/CleanupReview.h"
 #include "cleanup/RecentRange.h"
 #include "demo/DemoData.h"
+#include "tools/AppRemoval.h"
 #include "tools/HandOverStatus.h"
 #include "tools/Leftover.h"
 #include "tools/LocatedPhoto.h"
@@ -71,7 +74,9 @@ public:
     Q_PROPERTY(QSet<QString> searchSiteSelection READ searchSiteSelection WRITE setSearchSiteSelection NOTIFY searchSiteSelectionChanged)
     Q_PROPERTY(SearchDates searchDates READ searchDates WRITE setSearchDates NOTIFY searchDatesChanged)
     Q_PROPERTY(QSet<QString> cleanupSelection READ cleanupSelection WRITE setCleanupSelection NOTIFY cleanupSelectionChanged)
+    Q_PROPERTY(std::optional<CleanupReview> cleanupReview READ cleanupReview WRITE setCleanupReview NOTIFY cleanupReviewChanged)
     Q_PROPERTY(std::optional<QString> cleanupOutcomePage READ cleanupOutcomePage WRITE setCleanupOutcomePage NOTIFY cleanupOutcomePageChanged)
+    Q_PROPERTY(std::optional<Cleaner::Outcome> cleanupOutcome READ cleanupOutcome WRITE setCleanupOutcome NOTIFY cleanupOutcomeChanged)
     Q_PROPERTY(bool isCleaning READ isCleaning WRITE setIsCleaning NOTIFY isCleaningChanged)
     Q_PROPERTY(QStringList appsToQuitForReview READ appsToQuitForReview WRITE setAppsToQuitForReview NOTIFY appsToQuitForReviewChanged)
     Q_PROPERTY(std::optional<qint64> freeSpaceNow READ freeSpaceNow WRITE setFreeSpaceNow NOTIFY freeSpaceNowChanged)
@@ -93,6 +98,7 @@ public:
     Q_PROPERTY(bool canReadAddresses READ canReadAddresses WRITE setCanReadAddresses NOTIFY canReadAddressesChanged)
     Q_PROPERTY(QSet<QString> addressSelection READ addressSelection WRITE setAddressSelection NOTIFY addressSelectionChanged)
     Q_PROPERTY(std::optional<QList<QUrl>> removableApps READ removableApps WRITE setRemovableApps NOTIFY removableAppsChanged)
+    Q_PROPERTY(std::optional<AppRemoval> removal READ removal WRITE setRemoval NOTIFY removalChanged)
     Q_PROPERTY(std::optional<QString> removalError READ removalError WRITE setRemovalError NOTIFY removalErrorChanged)
     Q_PROPERTY(bool isFindingRemoval READ isFindingRemoval WRITE setIsFindingRemoval NOTIFY isFindingRemovalChanged)
     Q_PROPERTY(std::optional<QList<Leftover>> leftovers READ leftovers WRITE setLeftovers NOTIFY leftoversChanged)
@@ -179,12 +185,18 @@ public:
     void setSearchDates(const SearchDates &value) { assign(m_searchDates, value, &AuditModel::searchDatesChanged); }
     const QSet<QString> &cleanupSelection() const { return m_cleanupSelection; }
     void setCleanupSelection(const QSet<QString> &value) { assign(m_cleanupSelection, value, &AuditModel::cleanupSelectionChanged); }
+    const std::optional<CleanupReview> &cleanupReview() const { return m_cleanupReview; }
+    void setCleanupReview(const std::optional<CleanupReview> &value) { publish(m_cleanupReview, value, &AuditModel::cleanupReviewChanged); }
     const std::optional<QString> &cleanupOutcomePage() const { return m_cleanupOutcomePage; }
     void setCleanupOutcomePage(const std::optional<QString> &value) { assign(m_cleanupOutcomePage, value, &AuditModel::cleanupOutcomePageChanged); }
+    const std::optional<Cleaner::Outcome> &cleanupOutcome() const { return m_cleanupOutcome; }
+    void setCleanupOutcome(const std::optional<Cleaner::Outcome> &value) { publish(m_cleanupOutcome, value, &AuditModel::cleanupOutcomeChanged); }
     bool isCleaning() const { return m_isCleaning; }
     void setIsCleaning(bool value) { assign(m_isCleaning, value, &AuditModel::isCleaningChanged); }
     const QStringList &appsToQuitForReview() const { return m_appsToQuitForReview; }
     void setAppsToQuitForReview(const QStringList &value) { assign(m_appsToQuitForReview, value, &AuditModel::appsToQuitForReviewChanged); }
+    // The clean-up engine every clean-up uses; fixed for the model's life, not observed.
+    const Cleaner &cleaner() const { return m_cleaner; }
     const std::optional<qint64> &freeSpaceNow() const { return m_freeSpaceNow; }
     void setFreeSpaceNow(const std::optional<qint64> &value) { assign(m_freeSpaceNow, value, &AuditModel::freeSpaceNowChanged); }
     const std::optional<CleanupSpace> &cleanupSpace() const { return m_cleanupSpace; }
@@ -223,6 +235,8 @@ public:
     void setAddressSelection(const QSet<QString> &value) { assign(m_addressSelection, value, &AuditModel::addressSelectionChanged); }
     const std::optional<QList<QUrl>> &removableApps() const { return m_removableApps; }
     void setRemovableApps(const std::optional<QList<QUrl>> &value) { assign(m_removableApps, value, &AuditModel::removableAppsChanged); }
+    const std::optional<AppRemoval> &removal() const { return m_removal; }
+    void setRemoval(const std::optional<AppRemoval> &value) { publish(m_removal, value, &AuditModel::removalChanged); }
     const std::optional<QString> &removalError() const { return m_removalError; }
     void setRemovalError(const std::optional<QString> &value) { assign(m_removalError, value, &AuditModel::removalErrorChanged); }
     bool isFindingRemoval() const { return m_isFindingRemoval; }
@@ -267,7 +281,9 @@ Q_SIGNALS:
     void searchSiteSelectionChanged();
     void searchDatesChanged();
     void cleanupSelectionChanged();
+    void cleanupReviewChanged();
     void cleanupOutcomePageChanged();
+    void cleanupOutcomeChanged();
     void isCleaningChanged();
     void appsToQuitForReviewChanged();
     void freeSpaceNowChanged();
@@ -289,6 +305,7 @@ Q_SIGNALS:
     void canReadAddressesChanged();
     void addressSelectionChanged();
     void removableAppsChanged();
+    void removalChanged();
     void removalErrorChanged();
     void isFindingRemovalChanged();
     void leftoversChanged();
@@ -300,11 +317,11 @@ Q_SIGNALS:
 
 private:
     class AuditRun;
+    // The report as a clean-up left it, for the record the next finished audit builds.
     struct CleanupBefore
     {
         QList<ReportSection> sections;
-        QStringList done;
-        QStringList failed;
+        Cleaner::Outcome outcome;
         QDateTime date;
     };
     enum class End { finished, stopped, failed };
@@ -359,9 +376,12 @@ private:
     QSet<QString> m_searchSiteSelection{};
     SearchDates m_searchDates{};
     QSet<QString> m_cleanupSelection{};
+    std::optional<CleanupReview> m_cleanupReview{};
     std::optional<QString> m_cleanupOutcomePage{};
+    std::optional<Cleaner::Outcome> m_cleanupOutcome{};
     bool m_isCleaning{false};
     QStringList m_appsToQuitForReview{};
+    const Cleaner m_cleaner = Cleaner::live();
     std::optional<qint64> m_freeSpaceNow{};
     std::optional<CleanupSpace> m_cleanupSpace{};
     bool m_showWizard{false};
@@ -381,6 +401,7 @@ private:
     bool m_canReadAddresses{true};
     QSet<QString> m_addressSelection{};
     std::optional<QList<QUrl>> m_removableApps{};
+    std::optional<AppRemoval> m_removal{};
     std::optional<QString> m_removalError{};
     bool m_isFindingRemoval{false};
     std::optional<QList<Leftover>> m_leftovers{};

@@ -22,7 +22,7 @@ struct AuditModelTestAccess
 {
     static void setCleanupBefore(AuditModel &model, const QList<ReportSection> &sections, const QStringList &done)
     {
-        model.m_cleanupBefore = AuditModel::CleanupBefore{sections, done, {}, QDateTime(QDate(2025, 3, 14), QTime(9, 0), Qt::UTC)};
+        model.m_cleanupBefore = AuditModel::CleanupBefore{sections, {done, {}}, QDateTime(QDate(2025, 3, 14), QTime(9, 0), Qt::UTC)};
     }
     static bool hasCleanupBefore(const AuditModel &model) { return model.m_cleanupBefore.has_value(); }
 };
@@ -167,7 +167,9 @@ printf '%s\n' '{"t":"row","label":"zsh","value":"12 lines","status":"blocked"}'
 exec sleep 60
 )"_s);
     model.start();
-    ASSERT_TRUE(waitFor([this] { return sectionTitles() == QStringList{u"Shell history"_s}; }));
+    ASSERT_TRUE(waitFor([this] {
+        return sectionTitles() == QStringList{u"Shell history"_s} && !model.sections().first().findings.isEmpty();
+    }));
     EXPECT_TRUE(model.isRunning());
     model.stop();
     ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }));
