@@ -13,6 +13,9 @@
 #include <functional>
 #include <optional>
 
+struct Finding;
+struct ReportSection;
+
 // The clean-up engine: a plain value with its folders and two replaceable operations, copied
 // freely into workers. Synchronous; blocks its thread while tools run.
 struct Cleaner
@@ -50,6 +53,9 @@ struct Cleaner
     static const ChromiumTables &chromiumTables();
     // The browser a finding's label names, a key of browsers().
     static std::optional<QString> chromiumBrowser(const QString &label);
+
+    // What one report finding offers: a plan, a by-hand guide, or nothing.
+    std::optional<CleanupOption> option(const Finding &finding, const ReportSection &section) const;
 
     // Performing.
     Outcome perform(const QList<CleanupPlan> &plans) const;

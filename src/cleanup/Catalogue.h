@@ -1,0 +1,17 @@
+#pragma once
+
+#include "CleanupPlan.h"
+#include "audit/Report.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace Catalogue {
+
+// What one finding of the report offers: a plan, a guide, or nothing. Found findings only; the
+// section's title picks the rows and the finding's label the row. Reads at most a folder listing
+// or a few existence checks; never a database, never a process. `home` is the user's home folder.
+std::optional<CleanupOption> option(const Finding &finding, const ReportSection &section, const QString &home);
+
+} // namespace Catalogue
