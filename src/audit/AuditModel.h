@@ -6,6 +6,7 @@
 #include "Report.h"
 #include "SearchFilter.h"
 #include "cleanup/Cleaner.h"
+#include "cleanup/CleanupOptions.h"
 #include "cleanup/CleanupReview.h"
 #include "cleanup/RecentRange.h"
 #include "demo/DemoData.h"
@@ -197,6 +198,14 @@ public:
     void setAppsToQuitForReview(const QStringList &value) { assign(m_appsToQuitForReview, value, &AuditModel::appsToQuitForReviewChanged); }
     // The clean-up engine every clean-up uses; fixed for the model's life, not observed.
     const Cleaner &cleaner() const { return m_cleaner; }
+
+    // What the report offers to clean, worked out afresh from `sections` on every read; views
+    // redraw on sectionsChanged.
+    QList<CleanupPlan> cleanupPlans() const;
+    qint64 reclaimable() const;
+    QList<CleanupOptions::PlanGroup> cleanupPlanGroups() const;
+    QList<CleanupGuide> cleanupGuides() const;
+
     const std::optional<qint64> &freeSpaceNow() const { return m_freeSpaceNow; }
     void setFreeSpaceNow(const std::optional<qint64> &value) { assign(m_freeSpaceNow, value, &AuditModel::freeSpaceNowChanged); }
     const std::optional<CleanupSpace> &cleanupSpace() const { return m_cleanupSpace; }

@@ -6,7 +6,7 @@ namespace {
 
 QString relative(const QString &path, const QString &home)
 {
-    return path.startsWith(home + QLatin1Char('/')) ? path.sliced(home.size() + 1) : path;
+    return !home.isEmpty() && path.startsWith(home + QLatin1Char('/')) ? path.sliced(home.size() + 1) : path;
 }
 
 QString step(const CleanupStep &step, const QString &home)
