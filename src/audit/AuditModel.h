@@ -21,6 +21,7 @@
 #include <QFuture>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -44,7 +45,7 @@ class AuditModel : public QObject
 public:
     using SearchDates = QHash<QUuid, QDateTime>;
     using LastJoined = QHash<QString, QDateTime>;
-    using HandOverStatuses = QHash<QString, HandOverStatus>;
+    using HandOverStatuses = QMap<QString, HandOverStatus>;
     // Asks the user where to save, offering the suggested file name (with its extension); nothing
     // when the user cancels.
     using SavePanel = std::function<std::optional<QString>(const QString &suggestedName)>;
