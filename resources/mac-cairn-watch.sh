@@ -58,11 +58,30 @@ day_of() { # YYYY-MM-DD of seconds since 1970, in local time
 }
 file_day() { local s; s="$(mtime "$1")"; [ -n "$s" ] && day_of "$s"; }
 lower() { printf '%s' "$1" | tr '[:upper:]' '[:lower:]'; }
+# Sets DAYS: the local YYYY-MM-DD of each path of a list (one per line), in one stat call;
+# next_day takes them in turn.
+days_of() {
+    local IFS=$'\n' out f n=0 m=0
+    DAYS=""
+    for f in $1; do n=$((n + 1)); done
+    [ "$n" -gt 0 ] || return 0
+    if [ "$STAT_GNU" = 1 ]; then out=$(stat -c %y -- $1 2>/dev/null)
+    else out=$(stat -f %Sm -t %Y-%m-%d -- $1 2>/dev/null); fi
+    for f in $out; do m=$((m + 1)); DAYS="$DAYS${f:0:10}"$'\n'; done
+    [ "$m" = "$n" ] && return 0
+    # One could not be read: each on its own, so that days stay beside their paths.
+    DAYS=""
+    for f in $1; do DAYS="$DAYS$(file_day "$f")"$'\n'; done
+}
+next_day() { DAY="${DAYS%%$'\n'*}"; DAYS="${DAYS#*$'\n'}"; }
 
 # ---------------------------------------------------------------------------------------------
 # Output: one JSON object per line with -json, readable text without.
 
 NEED_FDA=0
+NL=$'\n' TAB=$'\t'
+# While COLLECT is 1 the sections only gather the places they will measure; nothing is printed.
+COLLECT=0
 # esc TEXT: sets ESC to the JSON string body of TEXT (no subshell: this runs for every field).
 esc() {
     local s="$1" out="" c code
@@ -88,6 +107,7 @@ esc() {
 }
 # rec TYPE key value key value ...: one record; empty values are left out.
 rec() {
+    [ "$COLLECT" = 1 ] && return 0
     local t="$1" line k v
     shift
     line="{\"t\":\"$t\""
@@ -102,25 +122,30 @@ meta() {
     else printf 'Mac cairn watch  %s  macOS %s  %s\n' "$1" "$2" "$3"; fi
 }
 section() {
+    [ "$COLLECT" = 1 ] && return 0
     if [ "$JSON" = 1 ]; then rec section title "$1"; else printf '\n== %s ==\n' "$1"; fi
 }
 about() { # text [url]
+    [ "$COLLECT" = 1 ] && return 0
     if [ "$JSON" = 1 ]; then rec about text "$1" url "${2:-}"; else printf '   %s %s\n' "$1" "${2:-}"; fi
 }
 row() { # label value status
+    [ "$COLLECT" = 1 ] && return 0
     [ "$3" = blocked ] && NEED_FDA=1
     if [ "$JSON" = 1 ]; then rec row label "$1" value "$2" status "$3"
     else printf ' %-8s %s: %s\n' "[$3]" "$1" "$2"; fi
 }
 loc() { # path [folder]
+    [ "$COLLECT" = 1 ] && return 0
     if [ "$JSON" = 1 ]; then rec loc path "$1" dir "${2:-}"; else printf '          %s\n' "$1"; fi
 }
 item() { # count text [path]
+    [ "$COLLECT" = 1 ] && return 0
     if [ "$JSON" = 1 ]; then rec item count "$1" text "$2" path "${3:-}"
     else printf '          %s  %s %s\n' "$1" "$2" "${3:-}"; fi
 }
-note() { if [ "$JSON" = 1 ]; then rec note text "$1"; else printf '   note: %s\n' "$1"; fi; }
-flag() { if [ "$JSON" = 1 ]; then rec flag text "$1"; else printf '   ! %s\n' "$1"; fi; }
+note() { [ "$COLLECT" = 1 ] && return 0; if [ "$JSON" = 1 ]; then rec note text "$1"; else printf '   note: %s\n' "$1"; fi; }
+flag() { [ "$COLLECT" = 1 ] && return 0; if [ "$JSON" = 1 ]; then rec flag text "$1"; else printf '   ! %s\n' "$1"; fi; }
 finish() {
     local need=false
     [ "$NEED_FDA" = 1 ] && need=true
@@ -135,7 +160,9 @@ exists() { [ -e "$1" ] || [ -L "$1" ]; }
 # A place that exists can still refuse to be read (macOS privacy protection): try it.
 # Files are opened (a builtin, no process); folders are listed. A pipe is never opened.
 readable() {
-    if [ -d "$1" ]; then ls -A "$1" >/dev/null 2>&1
+    if [ -d "$1" ]; then
+        case "$OK_DIRS" in *"$NL$1$NL"*) return 0 ;; esac
+        ls -A "$1" >/dev/null 2>&1
     elif [ -p "$1" ]; then return 1
     else { : <"$1"; } 2>/dev/null; fi
 }
@@ -144,8 +171,8 @@ kb_of() { # sets KB: allocated size in KiB, summed over the given paths (du, as 
     KB=0
     for p in "$@"; do
         exists "$p" || continue
-        k=$(du -sk "$p" 2>/dev/null)
-        k=${k%%[!0-9]*}
+        if lookup "$KB_CACHE" "$p"; then k="$FOUND"
+        else k=$(du -sk "$p" 2>/dev/null); k=${k%%[!0-9]*}; fi
         KB=$((KB + ${k:-0}))
     done
 }
@@ -164,7 +191,11 @@ human() { # sets HUMAN: KiB as 12.3M / 512K / 1.2G (one decimal below 100 of a u
     done
 }
 size_of() { kb_of "$@"; human "$KB"; VALUE="$HUMAN"; } # sets VALUE
-files_in() { local n; n=$(find "$1" -type f 2>/dev/null | wc -l); N=${n//[!0-9]/}; }
+files_in() {
+    local n
+    if lookup "$FILES_CACHE" "$1"; then N="$FOUND"; return; fi
+    n=$(find "$1" -type f 2>/dev/null | wc -l); N=${n//[!0-9]/}
+}
 entries_in() { # sets N: the entries of a folder, hidden ones included
     local e
     N=0
@@ -175,12 +206,133 @@ entries_in() { # sets N: the entries of a folder, hidden ones included
 plural() { # sets PL: "1 thing" or "N things"
     if [ "$1" = 1 ]; then PL="1 $2"; else PL="$1 $3"; fi
 }
-counted() { plural "$@"; printf '%s' "$PL"; }
+row_counted() { plural "$2" "$3" "$4"; row "$1" "$PL" "$5"; } # label count singular plural status
 # Value functions set VALUE: the size, then ", N things" when a count is given.
 sized() { # path count singular plural
     size_of "$1"
     plural "$2" "$3" "$4"
     VALUE="$VALUE, $PL"
+}
+
+# Measuring ahead: starting a program costs far more than its work here, so the places of the whole
+# audit are gathered first (a quiet pass over the sections) and measured together: one du for all
+# sizes, one find for all file counts, one ls for all folders. A place missed here is measured alone.
+KB_CACHE="$NL" FILES_CACHE="$NL" OK_DIRS="$NL" SQL_CACHE="$NL" WANT_SQL="" OPENED=""
+WANT_SIZE="$NL" WANT_FILES="$NL" WANT_DIRS="$NL"
+# lookup TEXT KEY: sets FOUND to what follows "KEY<tab>" on a line of TEXT. (A leading "*" in a
+# pattern makes bash try every prefix, which is slow on long texts; this form is not.)
+lookup() {
+    local before="${1%%"$NL$2$TAB"*}"
+    [ "$before" != "$1" ] || return 1
+    FOUND="${1:${#before}+${#2}+2}"
+    FOUND="${FOUND%%"$NL"*}"
+}
+want() { # list-name path: remembers an existing path once
+    exists "$2" || return 0
+    case "${!1}" in *"$NL$2$NL"*) return 0 ;; esac
+    eval "$1=\"\${$1}\$2\$NL\""
+}
+# Splits a list into layers in which no path lies inside another, so that du and find see each
+# path as a whole (given nested paths, they count the shared part only once). Sets LAYER_0...
+layers() { # list
+    local list="$1" p q depth rest
+    LAYERS=0
+    rest="${list#"$NL"}"
+    while [ -n "$rest" ]; do
+        p="${rest%%"$NL"*}"; rest="${rest#*"$NL"}"
+        depth=0 q="$p"
+        while case "$q" in */*) true ;; *) false ;; esac; do
+            q="${q%/*}"
+            [ -n "$q" ] || break
+            case "$list" in *"$NL$q$NL"*) depth=$((depth + 1)) ;; esac
+        done
+        while [ "$LAYERS" -le "$depth" ]; do eval "LAYER_$LAYERS=\"\$NL\""; LAYERS=$((LAYERS + 1)); done
+        eval "LAYER_$depth=\"\${LAYER_$depth}\$p\$NL\""
+    done
+}
+each_layer() { # list function: calls the function with each layer of the list
+    local i=0 list
+    layers "$1"
+    while [ "$i" -lt "$LAYERS" ]; do
+        eval "list=\${LAYER_$i}"
+        i=$((i + 1))
+        [ "$list" = "$NL" ] || "$2" "$list"
+    done
+}
+sizes_of_layer() {
+    local line IFS="$NL"
+    for line in $(du -sk $1 2>/dev/null); do
+        KB_CACHE="$KB_CACHE${line#*"$TAB"}$TAB${line%%"$TAB"*}$NL"
+    done
+}
+measure_sizes() { each_layer "$WANT_SIZE" sizes_of_layer; }
+measure_files() { each_layer "$WANT_FILES" files_of_layer; }
+files_of_layer() {
+    local list="$1" out n r IFS="$NL"
+    # find walks the folders in the order given; counts come back in that order.
+    out=$(find $list -type f 2>/dev/null | CAIRN_ROOTS="$list" awk '
+        BEGIN { n = split(ENVIRON["CAIRN_ROOTS"], r, "\n"); k = 1; while (k <= n && r[k] == "") k++ }
+        { while (k <= n && index($0, r[k] "/") != 1) { k++; while (k <= n && r[k] == "") k++ } if (k <= n) c[k]++ }
+        END { for (i = 1; i <= n; i++) if (r[i] != "") print c[i] + 0 }')
+    for r in $list; do
+        [ -n "$r" ] || continue
+        n="${out%%"$NL"*}"; out="${out#*"$NL"}"
+        FILES_CACHE="$FILES_CACHE$r$TAB$n$NL"
+    done
+}
+measure_dirs() {
+    local IFS="$NL"
+    [ "$WANT_DIRS" != "$NL" ] || return 0
+    # One listing for all; should one of them refuse, each is tried on its own later.
+    ls -f $WANT_DIRS >/dev/null 2>&1 && OK_DIRS="$WANT_DIRS"
+}
+# All count queries of all databases in one sqlite3 run. Each database is opened read-only; the
+# results are kept only where the run shows the right database open, else the place asks alone.
+measure_sql() {
+    local line db q last="" script="" i=0 out cur="" key="" val="" ok=0 IFS="$NL"
+    [ -n "$WANT_SQL" ] && [ -n "$SQLITE" ] || return 0
+    for line in $WANT_SQL; do
+        db="${line%%"$TAB"*}" q="${line#*"$TAB"}"
+        if [ "$db" != "$last" ]; then
+            last="$db"
+            sqlite_uri "$db"
+            script="$script.print @@open$NL.open --readonly \"$URI?immutable=1\"$NL"
+            script="${script}SELECT '@@db|' || file FROM pragma_database_list WHERE name='main';$NL"
+        fi
+        script="$script.print @@q $i$NL$q$NL"
+        eval "SQL_KEY_$i=\"\$db \$q\""
+        i=$((i + 1))
+    done
+    script="$script.print @@end$NL"
+    out=$(printf '%s' "$script" | "$SQLITE" -init /dev/null -batch -noheader -list 2>/dev/null)
+    last=""
+    for line in $WANT_SQL; do
+        db="${line%%"$TAB"*}"
+        [ "$db" != "$last" ] || continue
+        last="$db"
+        OPENED="${OPENED}$db$NL"
+    done
+    i=-1
+    for line in $out; do
+        case "$line" in
+            @@open | @@q\ * | @@end)
+                if [ -n "$cur" ] && [ "$ok" = 1 ]; then SQL_CACHE="$SQL_CACHE$key$TAB$val$NL"; fi
+                cur="" val=""
+                case "$line" in
+                    @@open) i=$((i + 1)); ok=0; db="${OPENED%%"$NL"*}"; OPENED="${OPENED#*"$NL"}" ;;
+                    @@q\ *) cur="${line#@@q }"; eval "key=\${SQL_KEY_$cur}" ;;
+                esac ;;
+            "@@db|$db") ok=1 ;;
+            *) [ -n "$cur" ] && val="$val$line"$'\037' ;;
+        esac
+    done
+}
+measure_ahead() {
+    measure_sql
+    measure_dirs
+    measure_sizes
+    measure_files
+    WANT_SIZE="$NL" WANT_FILES="$NL" WANT_DIRS="$NL" WANT_SQL=""
 }
 
 # SQLite, read-only. A database is read in place without taking locks; when unsaved changes sit
@@ -228,6 +380,18 @@ place() { # label path [value-function [arguments...]]
     local label="$1" path="$2" fn="${3:-size_of}" value
     shift 2
     [ $# -gt 0 ] && shift
+    if [ "$COLLECT" = 1 ]; then
+        exists "$path" || return 1
+        [ -d "$path" ] && want WANT_DIRS "$path"
+        case "$fn" in ext_value | words_value) ;; *) want WANT_SIZE "$path" ;; esac
+        case "$fn" in
+            cache_value) want WANT_FILES "$path" ;;
+            db_value)
+                want WANT_SIZE "$path-wal"
+                case "$path" in *'"'* | *\\* | *"$TAB"*) ;; *) [ -s "$path-wal" ] || WANT_SQL="$WANT_SQL$path$TAB$1${3:+ $3}$NL" ;; esac ;;
+        esac
+        return 1
+    fi
     if ! exists "$path"; then row "$label" "not present" missing; return 1; fi
     if ! readable "$path"; then
         row "$label" "blocked by macOS" blocked
@@ -288,7 +452,7 @@ files_with_where_froms() {
         esac
     done
 }
-plist_has() { grep -q -F -e "$2" -- "$1" 2>/dev/null; }
+plist_has() { [ "$COLLECT" = 1 ] && return 0; grep -q -F -e "$2" -- "$1" 2>/dev/null; }
 # One value of an XML property list (or of a binary one through plutil where it exists).
 plist_value() { # file key
     if [ -x /usr/bin/plutil ]; then /usr/bin/plutil -extract "$2" raw -o - -- "$1" 2>/dev/null; return; fi
@@ -308,7 +472,8 @@ MAC_EPOCH=978307200
 db_value() { # path count-query unit [day-query day-word]
     local out n d=""
     size_of "$1" "$1-wal"
-    if [ -n "${4:-}" ]; then out="$(sql "$2 $4")" || out=""
+    if lookup "$SQL_CACHE" "$1 $2${4:+ $4}"; then out="${FOUND//$'\037'/$NL}"; out="${out%"$NL"}"
+    elif [ -n "${4:-}" ]; then out="$(sql "$2 $4")" || out=""
     else out="$(sql "$2")" || out=""; fi
     n="${out%%$'\n'*}"
     [ "$out" != "$n" ] && d="${out#*$'\n'}"
@@ -354,11 +519,32 @@ LibreWolf|librewolf/Profiles
 Waterfox|Waterfox/Profiles'
 
 lines() { printf '%s\n' "$1"; }
+first_lines() { # text count: sets FIRST to the first lines of the text
+    local l k=0 IFS="$NL"
+    FIRST=""
+    for l in $1; do
+        [ "$k" -lt "$2" ] || break
+        k=$((k + 1)); FIRST="$FIRST$l$NL"
+    done
+}
+count_lines() { # sets N: the non-empty lines of a text
+    local l IFS="$NL"
+    N=0
+    for l in $1; do N=$((N + 1)); done
+}
 # Entries of a folder (globbing on only here), sorted by the shell.
 entries() {
     local d="$1" e
     set +f
     for e in "$d"/* "$d"/.[!.]*; do [ -e "$e" ] || [ -L "$e" ] && printf '%s\n' "$e"; done
+    set -f
+}
+# Same, into ENTRIES, without a subshell.
+list_entries() {
+    local e
+    ENTRIES=""
+    set +f
+    for e in "$1"/* "$1"/.[!.]*; do [ -e "$e" ] || [ -L "$e" ] && ENTRIES="$ENTRIES$e$NL"; done
     set -f
 }
 # Chromium profiles: "data folder|cache folder|browser|profile|profile path", one per line.
@@ -407,17 +593,19 @@ sec_downloads() {
         "SELECT date(max(LSQuarantineTimeStamp)+$MAC_EPOCH,'unixepoch','localtime') FROM LSQuarantineEvent;" "last download"
     local list n f shown=0 addr
     list="$(files_with_where_froms "$H/Downloads" "$H/Desktop" "$H/Documents" | sort)"
-    n=0; [ -n "$list" ] && n=$(lines "$list" | wc -l | tr -d ' ')
+    count_lines "$list"; n=$N
     if [ "$n" -gt 0 ]; then
-        row "Files that remember where they came from" "$(counted "$n" file files)" found
+        row_counted "Files that remember where they came from" "$n" file files found
         loc "$H/Downloads"
+        first_lines "$list" 20
+        days_of "$FIRST"
         while IFS= read -r f; do
-            [ "$shown" -lt 20 ] || break
-            shown=$((shown + 1))
+            [ -n "$f" ] || continue
             addr="$(where_froms "$f" | head -n 1)"
-            item "$(file_day "$f")" "${f##*/} $addr" "$f"
+            next_day
+            item "$DAY" "${f##*/} $addr" "$f"
         done <<FILES
-$list
+$FIRST
 FILES
     else
         row "Files that remember where they came from" "none found" missing
@@ -467,7 +655,7 @@ sec_chromium() {
         place_if "$tag saved sessions" "$p/Sessions"
         place_if "$tag form entries" "$p/Web Data" db_value "SELECT count(*) FROM autofill;" entries
     done 3<<PROFILES
-$(chromium_profiles)
+$CHROMIUM_PROFILES
 PROFILES
     [ "$any" = 1 ] || row "Chrome-family browsers" "not present" missing
 }
@@ -497,7 +685,7 @@ sec_firefox() {
         place_if "Firefox ($short) site icons" "$p/favicons.sqlite" db_value "SELECT count(*) FROM moz_pages_w_icons;" pages
         place_if "Firefox ($short) form history" "$p/formhistory.sqlite" db_value "SELECT count(*) FROM moz_formhistory;" entries
     done 3<<PROFILES
-$(firefox_profiles "$SUP/Firefox/Profiles")
+$FIREFOX_PROFILES
 PROFILES
     [ "$any" = 1 ] || row "Firefox history" "not present" missing
     place "Firefox cache" "$LIB/Caches/Firefox" cache_value
@@ -515,21 +703,26 @@ sec_tor() {
     place "TorBrowser-Data folder" "$SUP/TorBrowser-Data"
     place "Tor saved window state" "$LIB/Saved Application State/org.torproject.torbrowser.savedState"
     place "Tor cache" "$LIB/Caches/TorBrowser-Data"
+    [ "$COLLECT" = 1 ] && return 0
     local f n=0 names=""
+    list_entries "$H/Downloads"
+    shopt -s nocasematch
     while IFS= read -r f; do
         [ -n "$f" ] || continue
-        case "$(lower "${f##*/}")" in
-            *.dmg) case "$(lower "${f##*/}")" in *tor*) case "$(lower "${f##*/}")" in *browser*)
+        case "${f##*/}" in
+            *.dmg) case "${f##*/}" in *tor*) case "${f##*/}" in *browser*)
                 n=$((n + 1)); names="$names$f
 " ;; esac ;; esac ;;
         esac
     done <<FILES
-$(entries "$H/Downloads")
+$ENTRIES
 FILES
+    shopt -u nocasematch
     if [ "$n" -gt 0 ]; then
-        row "Tor installer files in Downloads" "$(counted "$n" file files)" found
+        row_counted "Tor installer files in Downloads" "$n" file files found
         loc "$H/Downloads"
-        while IFS= read -r f; do [ -n "$f" ] && item "$(file_day "$f")" "${f##*/}" "$f"; done <<FILES
+        days_of "$names"
+        while IFS= read -r f; do [ -n "$f" ] && next_day && item "$DAY" "${f##*/}" "$f"; done <<FILES
 $names
 FILES
     else
@@ -589,7 +782,8 @@ sec_thumbnails() {
     section "Thumbnails and previews"
     about "Quick Look keeps small pictures of files you have looked at in Finder, even after the files are gone."
     local dir="" cache
-    cache="$(getconf DARWIN_USER_CACHE_DIR 2>/dev/null)"
+    [ -n "${USER_CACHE_DIR+set}" ] || USER_CACHE_DIR="$(getconf DARWIN_USER_CACHE_DIR 2>/dev/null)"
+    cache="$USER_CACHE_DIR"
     [ -n "$cache" ] && dir="${cache%/}/com.apple.QuickLook.thumbnailcache"
     exists "$dir" || dir="$LIB/Containers/com.apple.quicklook.ThumbnailsAgent/Data/Library/Caches/com.apple.QuickLook.thumbnailcache"
     place "Quick Look thumbnail cache" "$dir"
@@ -600,14 +794,22 @@ sec_recent() {
     about "macOS remembers the documents, apps and servers you opened recently, and apps save their open windows, with titles and contents, to reopen them."
     local ss="$LIB/Saved Application State" e name frag n=0
     if place "Saved Application State (all apps)" "$ss" saved_state_value; then
+        local shown=""
+        list_entries "$ss"
+        shopt -s nocasematch
         while IFS= read -r e; do
             [ -n "$e" ] || continue
-            name="$(lower "${e##*/}")"
+            name="${e##*/}"
             for frag in $SAVED_STATE_APPS; do
-                case "$name" in *"$frag"*) item "$(file_day "$e")" "${e##*/}" "$e"; break ;; esac
+                case "$name" in *"$frag"*) shown="$shown$e$NL"; break ;; esac
             done
         done <<STATES
-$(entries "$ss")
+$ENTRIES
+STATES
+        shopt -u nocasematch
+        days_of "$shown"
+        while IFS= read -r e; do [ -n "$e" ] && next_day && item "$DAY" "${e##*/}" "$e"; done <<STATES
+$shown
 STATES
     fi
     local sfl="$SUP/com.apple.sharedfilelist"
@@ -633,7 +835,7 @@ app_recents_value() { entries_in "$1"; sized "$1" "$N" app apps; }
 sec_editors() {
     section "Code editors and IDEs"
     about "Code editors remember the folders and files you opened, the commands typed in their terminal, and state for every project ever opened, including projects you have since deleted."
-    local folder name user state any=0 d product
+    local folder name user state any=0 d product rest
     while IFS='|' read -r folder name <&3; do
         user="$SUP/$folder/User"
         exists "$user" || continue
@@ -650,7 +852,11 @@ EDITORS
     while IFS= read -r d; do
         [ -f "$d/options/recentProjects.xml" ] || continue
         any=1
-        product="$(printf '%s' "${d##*/}" | sed 's/^\([A-Za-z]*\)\([0-9].*\)$/\1 \2/; s/^AndroidStudio/Android Studio/')"
+        product="${d##*/}"
+        # "PyCharm2024.1" reads "PyCharm 2024.1"
+        rest="${product#"${product%%[!A-Za-z]*}"}"
+        case "$rest" in [0-9]*) product="${product%"$rest"} $rest" ;; esac
+        case "$product" in AndroidStudio*) product="Android Studio${product#AndroidStudio}" ;; esac
         place "$product: recent projects" "$d/options/recentProjects.xml"
     done <<IDES
 $(entries "$SUP/JetBrains"; entries "$SUP/Google" | grep '/AndroidStudio')
@@ -690,7 +896,7 @@ sec_location() {
         \( -iname '*.jpg' -o -iname '*.jpeg' -o -iname '*.heic' -o -iname '*.dng' -o -iname '*.tif' -o -iname '*.tiff' \) \
         -print 2>/dev/null | wc -l | tr -d ' ')
     if [ "${n:-0}" -gt 0 ]; then
-        row "Photos outside the Photos library" "$(counted "$n" photo photos)" found
+        row_counted "Photos outside the Photos library" "$n" photo photos found
         loc "$H/Pictures"
     else
         row "Photos outside the Photos library" "none found" missing
@@ -702,7 +908,8 @@ sec_mail_documents() {
     about "Mail keeps a copy of every attachment you open, macOS remembers the addresses you wrote to, and apps keep autosaved copies of documents."
     place "Mail Downloads" "$LIB/Containers/com.apple.mail/Data/Library/Mail Downloads" cache_value
     local recents="$LIB/Containers/com.apple.corerecents.recentsd/Data/Library/Recents"
-    if exists "$recents/Recents" && readable "$recents/Recents"; then
+    if [ "$COLLECT" = 1 ]; then want WANT_SIZE "$recents/Recents"; want WANT_SIZE "$recents/Recents-wal"
+    elif exists "$recents/Recents" && readable "$recents/Recents"; then
         use_db "$recents/Recents"
         db_value "$recents/Recents" "SELECT count(DISTINCT lower(address)) FROM contacts;" addresses
         row "Remembered addresses (Mail and Messages)" "$VALUE" found
@@ -736,9 +943,10 @@ sec_shell() {
     for c in "$LIB/Containers/com.wiheads.paste" "$SUP/Pasta" "$SUP/Flycut"; do exists "$clip" || clip="$c"; done
     place "Clipboard manager history" "$clip"
     local jobs
+    [ "$COLLECT" = 1 ] && return 0
     if [ -x /usr/bin/lpstat ]; then
         jobs=$(/usr/bin/lpstat -W completed -o 2>/dev/null | wc -l | tr -d ' ')
-        if [ "${jobs:-0}" -gt 0 ]; then row "Finished print jobs" "$(counted "$jobs" job jobs)" found
+        if [ "${jobs:-0}" -gt 0 ]; then row_counted "Finished print jobs" "$jobs" job jobs found
         else row "Finished print jobs" "none" missing; fi
     else
         row "Finished print jobs" "not present" missing
@@ -754,13 +962,13 @@ sec_extensions() {
         [ -n "$p" ] || continue
         place_if "$name ($profile) extensions" "$p/Extensions" ext_value && any=1
     done 3<<PROFILES
-$(chromium_profiles)
+$CHROMIUM_PROFILES
 PROFILES
     while IFS='|' read -r short p <&3; do
         [ -n "$p" ] || continue
         place_if "Firefox ($short) extensions" "$p/extensions" ext_value && any=1
     done 3<<PROFILES
-$(firefox_profiles "$SUP/Firefox/Profiles")
+$FIREFOX_PROFILES
 PROFILES
     place_if "Safari extensions" "$LIB/Containers/com.apple.Safari/Data/Library/Safari/AppExtensions/Extensions.plist" && any=1
     [ "$any" = 1 ] || row "Browser extensions" "none found" missing
@@ -779,7 +987,7 @@ sec_cookies() {
         place "$name ($profile) cookies" "$cookies" db_value "SELECT count(*) FROM cookies;" cookies
         site_data "$name ($profile) site data" "$p" "Local Storage" "IndexedDB" "Service Worker" "Session Storage" "File System"
     done 3<<PROFILES
-$(chromium_profiles)
+$CHROMIUM_PROFILES
 PROFILES
     local sc="$LIB/Containers/com.apple.Safari/Data/Library/Cookies/Cookies.binarycookies"
     exists "$sc" || sc="$LIB/Cookies/Cookies.binarycookies"
@@ -790,7 +998,7 @@ PROFILES
         place_if "Firefox ($short) cookies" "$p/cookies.sqlite" db_value "SELECT count(*) FROM moz_cookies;" cookies
         site_data "Firefox ($short) site data" "$p/storage" default
     done 3<<PROFILES
-$(firefox_profiles "$SUP/Firefox/Profiles")
+$FIREFOX_PROFILES
 PROFILES
     [ "$any" = 1 ] || true
 }
@@ -800,6 +1008,11 @@ site_data() { # label folder sub-folder...
     for s in "$@"; do exists "$dir/$s" && parts="$parts$dir/$s
 "; done
     [ -n "$parts" ] || return 0
+    if [ "$COLLECT" = 1 ]; then
+        want WANT_DIRS "$dir"
+        while [ $# -gt 0 ]; do want WANT_SIZE "$dir/$1"; shift; done
+        return 0
+    fi
     if ! readable "$dir"; then row "$label" "blocked by macOS" blocked; loc "$dir"; return; fi
     local IFS='
 '
@@ -847,7 +1060,7 @@ $(entries "$d")
 ITEMS
     done
     if [ "$n" -gt 0 ]; then
-        row "Startup items of removed apps" "$(counted "$n" item items)" found
+        row_counted "Startup items of removed apps" "$n" item items found
         loc "$LIB/LaunchAgents"
         while IFS='|' read -r f prog; do
             [ -n "$f" ] && item "$(file_day "$f")" "${f##*/} starts $prog, which is gone" "$f"
@@ -871,6 +1084,7 @@ sec_backups() {
     while IFS= read -r b; do
         [ -d "$b" ] || continue
         any=1
+        if [ "$COLLECT" = 1 ]; then want WANT_SIZE "$b"; continue; fi
         name="$(plist_value "$b/Info.plist" "Device Name")"
         [ -n "$name" ] || name="${b##*/}"
         day="$(plist_value "$b/Info.plist" "Last Backup Date")"
@@ -894,7 +1108,7 @@ sec_wifi() {
     if [ -x /usr/sbin/networksetup ]; then
         dev="$(/usr/sbin/networksetup -listallhardwareports 2>/dev/null | awk '/Wi-Fi|AirPort/{getline; print $2; exit}')"
         n=$(/usr/sbin/networksetup -listpreferredwirelessnetworks "${dev:-en0}" 2>/dev/null | sed 1d | grep -c .)
-        if [ "${n:-0}" -gt 0 ]; then row "Remembered networks" "$(counted "$n" network networks)" found
+        if [ "${n:-0}" -gt 0 ]; then row_counted "Remembered networks" "$n" network networks found
         else row "Remembered networks" "none" missing; fi
     else
         row "Remembered networks" "not present" missing
@@ -905,12 +1119,13 @@ sec_copies() {
     section "Copies elsewhere"
     about "Traces cleared here can survive in local Time Machine snapshots, in backups, and on your other devices through iCloud."
     local n
-    if [ -x /usr/bin/tmutil ]; then
+    if [ "$COLLECT" = 1 ]; then :
+    elif [ -x /usr/bin/tmutil ]; then
         n=$(/usr/bin/tmutil listlocalsnapshots / 2>/dev/null | grep -c 'com\.apple')
-        if [ "${n:-0}" -gt 0 ]; then row "Local APFS snapshots" "$(counted "$n" snapshot snapshots)" found
+        if [ "${n:-0}" -gt 0 ]; then row_counted "Local APFS snapshots" "$n" snapshot snapshots found
         else row "Local APFS snapshots" "none" missing; fi
         n=$(/usr/bin/tmutil destinationinfo 2>/dev/null | grep -c '^Name')
-        if [ "${n:-0}" -gt 0 ]; then row "Time Machine destinations" "$(counted "$n" destination destinations)" found
+        if [ "${n:-0}" -gt 0 ]; then row_counted "Time Machine destinations" "$n" destination destinations found
         else row "Time Machine destinations" "none" missing; fi
     else
         row "Local APFS snapshots" "not present" missing
@@ -932,7 +1147,8 @@ sec_notifications() {
     about "macOS keeps the notifications apps showed you, often with the text of messages, in a database."
     local db="$LIB/Group Containers/group.com.apple.usernoted/db2/db" d
     if ! exists "$db"; then
-        d="$(getconf DARWIN_USER_DIR 2>/dev/null)"
+        [ -n "${USER_DIR+set}" ] || USER_DIR="$(getconf DARWIN_USER_DIR 2>/dev/null)"
+        d="$USER_DIR"
         [ -n "$d" ] && exists "${d%/}/com.apple.notificationcenter/db2/db" && db="${d%/}/com.apple.notificationcenter/db2/db"
     fi
     place "Notification database" "$db" db_value "SELECT count(*) FROM record;" notifications
@@ -979,9 +1195,9 @@ sec_deep() {
     about "Files anywhere in your home folder, outside Downloads, Desktop and Documents, that keep the address they were downloaded from."
     local list n f shown=0
     list="$(files_with_where_froms "$H" | grep -v -e "^$H/Downloads/" -e "^$H/Desktop/" -e "^$H/Documents/" -e "^$LIB/")"
-    n=0; [ -n "$list" ] && n=$(lines "$list" | wc -l | tr -d ' ')
+    count_lines "$list"; n=$N
     if [ "$n" -gt 0 ]; then
-        row "Other downloaded files" "$(counted "$n" file files)" found
+        row_counted "Other downloaded files" "$n" file files found
         while IFS= read -r f; do
             [ "$shown" -lt 50 ] || break
             shown=$((shown + 1))
@@ -1043,7 +1259,7 @@ search_db() { # label db count-query list-query
     n="$(sql "$3")"
     case "$n" in '' | *[!0-9]*) row "$label" "could not be read" missing; return ;; esac
     if [ "$n" = 0 ]; then row "$label" "no matches" missing; return; fi
-    row "$label" "$(counted "$n" match matches)" found
+    row_counted "$label" "$n" match matches found
     sql_records "$4" | while IFS="$(printf '\037')" read -r -d "$(printf '\036')" day text addr; do
         text="${text//$'\n'/ }"
         if [ -n "$text" ]; then item "$day" "$text $addr"; else item "$day" "$addr"; fi
@@ -1061,7 +1277,7 @@ search_history() {
         search_db "$name ($profile) history" "$p/History" "SELECT count(*) FROM urls WHERE $cond;" \
             "SELECT date(last_visit_time/1000000-11644473600,'unixepoch','localtime'), title, url FROM urls WHERE $cond ORDER BY last_visit_time DESC LIMIT 50;"
     done 3<<PROFILES
-$(chromium_profiles)
+$CHROMIUM_PROFILES
 PROFILES
     while IFS='|' read -r short p <&3; do
         [ -f "$p/places.sqlite" ] || continue
@@ -1070,7 +1286,7 @@ PROFILES
         search_db "Firefox ($short) history" "$p/places.sqlite" "SELECT count(*) FROM moz_places WHERE visit_count > 0 AND $cond;" \
             "SELECT date(last_visit_date/1000000,'unixepoch','localtime'), title, url FROM moz_places WHERE visit_count > 0 AND $cond ORDER BY last_visit_date DESC LIMIT 50;"
     done 3<<PROFILES
-$(firefox_profiles "$SUP/Firefox/Profiles")
+$FIREFOX_PROFILES
 PROFILES
     if exists "$LIB/Safari/History.db"; then
         any=1
@@ -1101,7 +1317,7 @@ search_downloads() {
             "SELECT count(DISTINCT d.id) FROM downloads d LEFT JOIN downloads_url_chains c ON c.id=d.id WHERE $cond;" \
             "SELECT date(d.start_time/1000000-11644473600,'unixepoch','localtime'), replace(d.target_path, rtrim(d.target_path, replace(d.target_path,'/','')), ''), ifnull((SELECT url FROM downloads_url_chains WHERE id=d.id ORDER BY chain_index DESC LIMIT 1), d.tab_url) FROM downloads d LEFT JOIN downloads_url_chains c ON c.id=d.id WHERE $cond GROUP BY d.id ORDER BY d.start_time DESC LIMIT 50;"
     done 3<<PROFILES
-$(chromium_profiles)
+$CHROMIUM_PROFILES
 PROFILES
     local list f addrs n=0 hits=""
     list="$(files_with_where_froms "$H/Downloads" "$H/Desktop" "$H/Documents" | sort)"
@@ -1117,7 +1333,7 @@ PROFILES
 $list
 FILES
     if [ "$n" -gt 0 ]; then
-        row "Files that remember where they came from" "$(counted "$n" match matches)" found
+        row_counted "Files that remember where they came from" "$n" match matches found
         while IFS= read -r f; do
             [ -n "$f" ] && item "$(file_day "$f")" "${f##*/} $(where_froms "$f" | head -n 1)" "$f"
         done <<FILES
@@ -1142,9 +1358,9 @@ search_names() {
             hits="$(find "$H" -mindepth 1 -maxdepth 1 ! -name '.*' ! -name Library ! -name Desktop ! -name Documents \
                 ! -name Downloads ! -name Pictures ! -name Movies ! -name Music -print 2>/dev/null | match_names)"
         fi
-        n=0; [ -n "$hits" ] && n=$(lines "$hits" | wc -l | tr -d ' ')
+        count_lines "$hits"; n=$N
         if [ "$n" -eq 0 ]; then row "$d" "no matches" missing; continue; fi
-        row "$d" "$(counted "$n" match matches)" found
+        row_counted "$d" "$n" match matches found
         lines "$hits" | head -n 50 | while IFS= read -r f; do item "$(file_day "$f")" "${f##*/}" "$f"; done
     done
 }
@@ -1156,7 +1372,7 @@ search_shell() {
     for f in .zsh_history .bash_history; do
         exists "$H/$f" || continue
         n=$(match_lines <"$H/$f" 2>/dev/null | wc -l | tr -d ' ')
-        if [ "${n:-0}" -gt 0 ]; then row "Shell history ($f)" "$(counted "$n" match matches)" found; loc "$H/$f"
+        if [ "${n:-0}" -gt 0 ]; then row_counted "Shell history ($f)" "$n" match matches found; loc "$H/$f"
         else row "Shell history ($f)" "no matches" missing; fi
     done
 }
@@ -1168,17 +1384,34 @@ macos_version() {
     else uname -sr 2>/dev/null; fi
 }
 
+# Profiles are listed once; every section reads these lists.
+list_profiles() {
+    CHROMIUM_PROFILES="$(chromium_profiles)"
+    FIREFOX_PROFILES="$(firefox_profiles "$SUP/Firefox/Profiles")"
+}
+
 meta "$(date '+%Y-%m-%d %H:%M:%S')" "$(macos_version)" "$(id -un 2>/dev/null)"
 if [ "$SEARCH" = 1 ]; then
     parse_terms "$TERMS"
     if [ -n "$TERM_LIST" ]; then
+        list_profiles
         search_history
         search_downloads
         search_names
         search_shell
     fi
 else
+    # The first section needs little and is printed at once; the places of the others are
+    # gathered in a quiet pass and measured together before they are printed.
     sec_downloads
+    list_profiles
+    MEASURED="sec_safari sec_chromium sec_firefox sec_tor sec_other_browsers sec_extensions sec_cookies
+        sec_thumbnails sec_recent sec_editors sec_media sec_photos_messaging sec_mail_documents sec_meetings
+        sec_shell sec_keyboard sec_backups sec_copies sec_trash_downloads sec_notifications sec_activity"
+    COLLECT=1
+    for s in $MEASURED; do $s; done
+    COLLECT=0
+    measure_ahead
     sec_safari
     sec_chromium
     sec_firefox
