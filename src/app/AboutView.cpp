@@ -2,10 +2,10 @@
 
 #include "AcknowledgementsView.h"
 #include "AppMark.h"
+#include "SheetParts.h"
 #include "UrlLink.h"
 #include "platform/AppInfo.h"
 #include "platform/Text.h"
-#include "widgets/PlainLabel.h"
 #include "widgets/Theme.h"
 
 #include <QGroupBox>
@@ -19,11 +19,10 @@ namespace {
 
 constexpr QSize frame(440, 600);
 
-QLabel *centredNote(const QString &text, std::optional<Theme::TextStyle> style = std::nullopt)
+QLabel *centredNote(const QString &text, Theme::TextStyle style = Theme::TextStyle::Body)
 {
-    QLabel *label = PlainLabel::wrapping(text, style);
+    QLabel *label = SheetParts::wrapped(text, style, Theme::Color::Secondary);
     label->setAlignment(Qt::AlignHCenter);
-    Theme::setTextColor(label, Theme::Color::Secondary);
     return label;
 }
 
@@ -58,12 +57,11 @@ AboutView::AboutView(QWidget *parent)
     auto *masthead = new QVBoxLayout;
     masthead->setSpacing(8);
     masthead->addWidget(new AppMark(88), 0, Qt::AlignHCenter);
-    QLabel *name = PlainLabel::make(product, Theme::TextStyle::Title, QFont::DemiBold);
+    QLabel *name = SheetParts::wrapped(product, Theme::TextStyle::Title, Theme::Color::Primary, QFont::DemiBold);
     masthead->addWidget(name, 0, Qt::AlignHCenter);
-    QLabel *version = PlainLabel::make(AppInfo::versionDescription(), Theme::TextStyle::Caption);
+    QLabel *version = SheetParts::wrapped(AppInfo::versionDescription(), Theme::TextStyle::Caption, Theme::Color::Secondary);
     version->setObjectName(QStringLiteral("version"));
     version->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Theme::setTextColor(version, Theme::Color::Secondary);
     masthead->addWidget(version, 0, Qt::AlignHCenter);
     masthead->addWidget(centredNote(Text::fill(
         Text::tr("%@. It finds where your Mac keeps a record of where you've been, says what each one is, and "

@@ -1,9 +1,9 @@
 #include "AcknowledgementsView.h"
 
+#include "SheetParts.h"
 #include "UrlLink.h"
 #include "platform/AppInfo.h"
 #include "platform/Text.h"
-#include "widgets/PlainLabel.h"
 #include "widgets/Theme.h"
 
 #include <QLabel>
@@ -22,19 +22,17 @@ AcknowledgementsView::AcknowledgementsView(const QList<Credit> &list, QWidget *p
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
 
-    QLabel *intro = PlainLabel::wrapping(Text::fill(
-        Text::tr("%@ explains each finding with help from the people and pages below."),
-        {AppInfo::productName.toString()}));
-    Theme::setTextColor(intro, Theme::Color::Secondary);
-    layout->addWidget(intro);
+    layout->addWidget(SheetParts::wrapped(
+        Text::fill(Text::tr("%@ explains each finding with help from the people and pages below."),
+                   {AppInfo::productName.toString()}),
+        Theme::TextStyle::Body, Theme::Color::Secondary));
 
     for (const Credit &credit : list) {
         auto *block = new QVBoxLayout;
         block->setSpacing(2);
-        block->addWidget(PlainLabel::wrapping(credit.title, Theme::TextStyle::Body, QFont::DemiBold));
-        QLabel *detail = PlainLabel::wrapping(credit.detail, Theme::TextStyle::Callout);
-        Theme::setTextColor(detail, Theme::Color::Secondary);
-        block->addWidget(detail);
+        block->addWidget(
+            SheetParts::wrapped(credit.title, Theme::TextStyle::Body, Theme::Color::Primary, QFont::DemiBold));
+        block->addWidget(SheetParts::wrapped(credit.detail, Theme::TextStyle::Callout, Theme::Color::Secondary));
         const QUrl url(credit.url, QUrl::StrictMode);
         if (url.isValid() && !credit.url.isEmpty()) {
             auto *link = new UrlLink(url.host().isEmpty() ? credit.url : url.host(), url);

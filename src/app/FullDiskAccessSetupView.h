@@ -8,7 +8,6 @@
 
 class QLabel;
 class QPushButton;
-class SymbolView;
 
 // How often the sheet looks for access and how long it stays once access is there.
 struct AccessSetupTiming
@@ -52,7 +51,7 @@ private:
     QTimer m_pollTimer;
     QTimer m_closeTimer;
 
-    SymbolView *m_symbol;
+    QLabel *m_symbol;
     QLabel *m_title;
     QLabel *m_detail;
     QWidget *m_waiting;

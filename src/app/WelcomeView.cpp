@@ -5,8 +5,7 @@
 #include "UrlLink.h"
 #include "platform/AppInfo.h"
 #include "platform/Text.h"
-#include "widgets/PlainLabel.h"
-#include "widgets/SymbolView.h"
+#include "SheetParts.h"
 #include "widgets/Theme.h"
 
 #include <QHBoxLayout>
@@ -38,14 +37,6 @@ constexpr Promise promises[] = {
 constexpr int sheetWidth = 560;
 constexpr int promisesWidth = 440;
 
-QLabel *wrappedLabel(const QString &text, Theme::TextStyle style, Theme::Color color,
-                     std::optional<QFont::Weight> weight = std::nullopt)
-{
-    QLabel *label = PlainLabel::wrapping(text, style, weight);
-    Theme::setTextColor(label, color);
-    return label;
-}
-
 QWidget *promiseRow(const Promise &promise)
 {
     auto *row = new QWidget;
@@ -54,17 +45,15 @@ QWidget *promiseRow(const Promise &promise)
     layout->setSpacing(12);
 
     // Centred in a fixed slot so the four text columns line up.
-    auto *icon = new SymbolView(QString::fromUtf16(promise.symbol));
-    icon->setSymbolSize(Theme::pixelSize(Theme::TextStyle::Title3));
-    icon->setSlotWidth(26);
-    icon->setColor(Theme::Color::Accent);
-    layout->addWidget(icon, 0, Qt::AlignTop);
+    layout->addWidget(SheetParts::symbol(QString::fromUtf16(promise.symbol), Theme::pixelSize(Theme::TextStyle::Title3),
+                                         Theme::Color::Accent, 26),
+                      0, Qt::AlignTop);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(wrappedLabel(Text::tr(promise.title), Theme::TextStyle::Body, Theme::Color::Primary,
+    texts->addWidget(SheetParts::wrapped(Text::tr(promise.title), Theme::TextStyle::Body, Theme::Color::Primary,
                                   QFont::DemiBold));
-    texts->addWidget(wrappedLabel(Text::tr(promise.text), Theme::TextStyle::Body, Theme::Color::Secondary));
+    texts->addWidget(SheetParts::wrapped(Text::tr(promise.text), Theme::TextStyle::Body, Theme::Color::Secondary));
     layout->addLayout(texts, 1);
     return row;
 }
@@ -74,7 +63,7 @@ QWidget *promiseRow(const Promise &promise)
 WelcomeView::WelcomeView(QWidget *parent)
     : QDialog(parent)
     , m_run(new QPushButton(Text::tr("Run My First Audit")))
-    , m_notNow(new LinkButton(Text::tr("Not Now")))
+    , m_notNow(new QPushButton(Text::tr("Not Now")))
 {
     const QString product = AppInfo::productName.toString();
     setWindowTitle(Text::fill(Text::tr("Welcome to %@"), {product}));
@@ -88,11 +77,11 @@ WelcomeView::WelcomeView(QWidget *parent)
 
     auto *heading = new QVBoxLayout;
     heading->setSpacing(6);
-    auto *title = wrappedLabel(Text::fill(Text::tr("Welcome to %@"), {product}), Theme::TextStyle::LargeTitle,
+    auto *title = SheetParts::wrapped(Text::fill(Text::tr("Welcome to %@"), {product}), Theme::TextStyle::LargeTitle,
                                Theme::Color::Primary, QFont::DemiBold);
     title->setAlignment(Qt::AlignHCenter);
     heading->addWidget(title);
-    auto *intro = wrappedLabel(
+    auto *intro = SheetParts::wrapped(
         Text::fill(Text::tr("%@: the download log, history kept in odd places, device backups, cookies, "
                             "remembered Wi-Fi networks and what deleted apps leave."),
                    {AppInfo::tagline()}),
@@ -115,6 +104,11 @@ WelcomeView::WelcomeView(QWidget *parent)
     m_run->setMinimumHeight(32);
     layout->addWidget(m_run, 0, Qt::AlignHCenter);
 
+    // A link-style button with no key equivalent of its own.
+    m_notNow->setFlat(true);
+    m_notNow->setAutoDefault(false);
+    m_notNow->setCursor(Qt::PointingHandCursor);
+    Theme::setTextColor(m_notNow, Theme::Color::Accent);
     layout->addWidget(m_notNow, 0, Qt::AlignHCenter);
 
     auto *links = new QHBoxLayout;
@@ -134,5 +128,5 @@ WelcomeView::WelcomeView(QWidget *parent)
         accept();
         Q_EMIT runFirstAuditRequested();
     });
-    connect(m_notNow, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(m_notNow, &QPushButton::clicked, this, &QDialog::reject);
 }

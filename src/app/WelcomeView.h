@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-class LinkButton;
 class QPushButton;
 
 // The first-run welcome sheet: the product, four promises and the offer to run the first audit.
@@ -14,7 +13,7 @@ public:
     explicit WelcomeView(QWidget *parent = nullptr);
 
     QPushButton *runButton() const { return m_run; }
-    LinkButton *notNowButton() const { return m_notNow; }
+    QPushButton *notNowButton() const { return m_notNow; }
 
 Q_SIGNALS:
     // "Run My First Audit" was chosen; the sheet has already closed.
@@ -22,5 +21,5 @@ Q_SIGNALS:
 
 private:
     QPushButton *m_run;
-    LinkButton *m_notNow;
+    QPushButton *m_notNow;
 };

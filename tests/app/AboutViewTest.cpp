@@ -14,7 +14,7 @@ QStringList linkTitles(const QWidget &root)
 {
     QStringList titles;
     for (const UrlLink *link : root.findChildren<UrlLink *>())
-        titles.append(link->text());
+        titles.append(link->title());
     return titles;
 }
 
@@ -33,7 +33,7 @@ TEST(AboutView, ShowsVersionAndLinks)
         EXPECT_TRUE(titles.contains(title)) << title.toStdString();
     const auto links = about.findChildren<UrlLink *>();
     const auto support = std::find_if(links.begin(), links.end(), [](const UrlLink *link) {
-        return link->text().startsWith(QStringLiteral("Support: "));
+        return link->title().startsWith(QStringLiteral("Support: "));
     });
     ASSERT_NE(support, links.end());
     EXPECT_EQ((*support)->url().scheme(), QStringLiteral("mailto"));

@@ -1,5 +1,4 @@
 #include "app/WelcomeView.h"
-#include "widgets/LinkButton.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
