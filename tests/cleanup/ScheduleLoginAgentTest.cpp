@@ -1,0 +1,107 @@
+#include "cleanup/PropertyList.h"
+#include "cleanup/ScheduledCleanup.h"
+#include "demo/DemoMode.h"
+#include "fakes/FakeTools.h"
+#include "fixtures/TempHome.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ScheduleLoginAgent : public testing::Test
+{
+protected:
+    ~ScheduleLoginAgent() override { DemoMode::setOverride(std::nullopt); }
+
+    QString agentFile(const QString &name) const { return home.path(u"Library/LaunchAgents/"_s + name); }
+    static QString target(const QString &label) { return domain() + u'/' + label; }
+    static QString domain() { return u"gui/"_s + QString::number(getuid()); }
+
+    TempHome home;
+    FakeTools tools;
+};
+
+const QString kCurrent = u"com.pellowin.vellumark.cleanup"_s;
+
+} // namespace
+
+TEST_F(ScheduleLoginAgent, TurningOnRemovesEarlierAgentsAndRegistersTheCurrentOne)
+{
+    tools.fake(Tool::Launchctl);
+    Fixture::writeFile(agentFile(u"com.pellowin.vellumark.cleanup-daily.plist"_s), "<plist/>");
+
+    EXPECT_EQ(ScheduledCleanup::turnOn(), std::nullopt);
+
+    const QString plist = agentFile(kCurrent + u".plist"_s);
+    const QList<QStringList> expected = {
+        {u"bootout"_s, target(u"com.pellowin.vellumark.cleanup-daily"_s)},
+        {u"bootout"_s, target(u"com.pellowin.vellumark.cleanup-weekly"_s)},
+        {u"bootout"_s, target(kCurrent)},
+        {u"bootstrap"_s, domain(), plist},
+    };
+    EXPECT_EQ(tools.calls(Tool::Launchctl), expected);
+    EXPECT_FALSE(QFile::exists(agentFile(u"com.pellowin.vellumark.cleanup-daily.plist"_s)));
+
+    const std::optional<QVariantMap> agent = PropertyList::readDictionary(plist);
+    ASSERT_TRUE(agent);
+    EXPECT_EQ(agent->value(u"Label"_s).toString(), kCurrent);
+    const QVariantList arguments = agent->value(u"ProgramArguments"_s).toList();
+    ASSERT_EQ(arguments.size(), 2);
+    EXPECT_EQ(arguments.at(1).toString(), u"--scheduled-cleanup"_s);
+    EXPECT_GT(agent->value(u"StartInterval"_s).toInt(), 0);
+}
+
+TEST_F(ScheduleLoginAgent, ARefusalReachesTheCallerAndLeavesNoAgentBehind)
+{
+    tools.fakeScript(Tool::Launchctl, uR"(if [ "$1" = bootstrap ]; then
+  echo "Bootstrap failed: 5: Input/output error" >&2
+  exit 5
+fi
+exit 0)"_s);
+    EXPECT_EQ(ScheduledCleanup::turnOn(), u"Bootstrap failed: 5: Input/output error"_s);
+    EXPECT_FALSE(QFile::exists(agentFile(kCurrent + u".plist"_s)));
+
+    tools.missing(Tool::Launchctl);
+    const std::optional<QString> error = ScheduledCleanup::turnOn();
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(error->isEmpty());
+    EXPECT_FALSE(ScheduledCleanup::isTurnedOn());
+}
+
+TEST_F(ScheduleLoginAgent, TurningOffUnregistersEveryAgentAndIgnoresErrors)
+{
+    tools.fake(Tool::Launchctl, {}, 3, u"Boot-out failed: 3: No such process"_s);
+    Fixture::writeFile(agentFile(kCurrent + u".plist"_s), "<plist/>");
+
+    ScheduledCleanup::turnOff();
+
+    const QList<QStringList> calls = tools.calls(Tool::Launchctl);
+    ASSERT_EQ(calls.size(), 3);
+    EXPECT_EQ(calls.last(), (QStringList{u"bootout"_s, target(kCurrent)}));
+    EXPECT_FALSE(QFile::exists(agentFile(kCurrent + u".plist"_s)));
+}
+
+TEST_F(ScheduleLoginAgent, StatusComesFromLaunchctl)
+{
+    tools.fake(Tool::Launchctl);
+    EXPECT_TRUE(ScheduledCleanup::isTurnedOn());
+    EXPECT_EQ(tools.calls(Tool::Launchctl), (QList<QStringList>{{u"print"_s, target(kCurrent)}}));
+    tools.fake(Tool::Launchctl, {}, 113, u"Could not find service"_s);
+    EXPECT_FALSE(ScheduledCleanup::isTurnedOn());
+}
+
+TEST_F(ScheduleLoginAgent, DemoModeRegistersNothing)
+{
+    tools.fake(Tool::Launchctl);
+    DemoMode::setOverride(true);
+    EXPECT_EQ(ScheduledCleanup::turnOn(), std::nullopt);
+    ScheduledCleanup::turnOff();
+    EXPECT_TRUE(tools.calls(Tool::Launchctl).isEmpty());
+    EXPECT_FALSE(QFile::exists(agentFile(kCurrent + u".plist"_s)));
+}
