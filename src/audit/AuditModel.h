@@ -264,6 +264,21 @@ public:
     const std::optional<CleanupRecord> &lastCleanup() const { return m_lastCleanup; }
     void setLastCleanup(const std::optional<CleanupRecord> &value) { assign(m_lastCleanup, value, &AuditModel::lastCleanupChanged); }
 
+    // The clean-up road: reviews that open the confirmation sheet, the clean-up itself and the
+    // audit that follows it.
+    void reviewCleanup();
+    QFuture<QList<CleanupPlan>> measured(const QList<CleanupPlan> &plans) const;
+    void reviewEmptyTrash();
+    void performCleanup(const QList<CleanupPlan> &plans);
+    void removeOldBackups() const;
+
+private:
+    void publishReview(const QList<CleanupPlan> &plans, const QList<CleanupGuide> &guides = {});
+    // Starts the audit that records what the clean-up changed, after any audit still running.
+    void auditAfterCleanup(const QList<ReportSection> &before, const Cleaner::Outcome &outcome);
+
+public:
+
 Q_SIGNALS:
     void sectionsChanged();
     void metaChanged();

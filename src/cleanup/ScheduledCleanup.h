@@ -83,6 +83,8 @@ std::optional<QString> lastResult(const Defaults &defaults);
 void runHeadless(const Cleaner &cleaner, Defaults &defaults, const QDateTime &now);
 // The plans of the chosen items. Only reads the disk.
 QList<CleanupPlan> plans(const QSet<Item> &items, Keep keep, const Cleaner &cleaner, const QDateTime &now);
+// Appends "<stamp> <note>" to the clean-up log; never fails.
+void recordNote(const Cleaner &cleaner, const QString &note);
 // The run's one-line result.
 QString resultText(const Cleaner::Outcome &outcome, const QSet<QString> &openApps);
 
