@@ -18,6 +18,8 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr qsizetype kDateLength = 10;
+// A file manager that does not answer by then is taken as none.
+[[maybe_unused]] constexpr int kFileManagerTimeoutMs = 2000;
 
 // Asks the desktop's file manager to select the item; false where there is none to ask.
 bool revealInFileManager([[maybe_unused]] const QUrl &item)
@@ -29,7 +31,7 @@ bool revealInFileManager([[maybe_unused]] const QUrl &item)
     QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.FileManager1"_s, u"/org/freedesktop/FileManager1"_s,
                                                        u"org.freedesktop.FileManager1"_s, u"ShowItems"_s);
     call << QStringList{item.toString(QUrl::FullyEncoded)} << QString();
-    return bus.call(call).type() == QDBusMessage::ReplyMessage;
+    return bus.call(call, QDBus::Block, kFileManagerTimeoutMs).type() == QDBusMessage::ReplyMessage;
 #else
     return false;
 #endif

@@ -1,9 +1,12 @@
 #include "../audit/ReportFixture.h"
 #include "audit/AuditModel.h"
 #include "audit/ReportPDF.h"
+#include "audit/ReportText.h"
 #include "platform/Defaults.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -109,6 +112,18 @@ TEST_F(ReportPdfTest, ModelSavesBothReportsWhereThePanelSays)
     model.savePDF();
     ASSERT_TRUE(model.errorMessage());
     EXPECT_TRUE(model.errorMessage()->startsWith(u"Couldn't save the PDF: "_s));
+}
+
+TEST_F(ReportPdfTest, CopyPutsTheTextReportOnTheClipboard)
+{
+    Defaults defaults(std::make_unique<QSettings>(dir.filePath(u"defaults.ini"_s), QSettings::IniFormat));
+    AuditModel model(defaults);
+    const ReportBuilder report = ReportFixture::report();
+    model.setSections(report.sections);
+    model.setMeta(report.meta);
+    QGuiApplication::clipboard()->setText(u"earlier"_s);
+    model.copyReport();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), ReportText::make(report.sections, report.meta));
 }
 
 } // namespace
