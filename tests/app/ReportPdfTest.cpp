@@ -73,15 +73,25 @@ TEST_F(ReportPdfTest, AFailedWriteLeavesTheFileThere)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"report.pdf"_s});
 }
 
-TEST_F(ReportPdfTest, ModelSavesBothReportsWhereThePanelSays)
+// A model holding the fixture report and its clean-up record.
+class ReportModelTest : public testing::Test
 {
-    Defaults defaults(std::make_unique<QSettings>(dir.filePath(u"defaults.ini"_s), QSettings::IniFormat));
-    AuditModel model(defaults);
-    const ReportBuilder report = ReportFixture::report();
-    model.setSections(report.sections);
-    model.setMeta(report.meta);
-    model.setLastCleanup(ReportFixture::cleanup());
+protected:
+    ReportModelTest() : defaults(std::make_unique<QSettings>(dir.filePath(u"defaults.ini"_s), QSettings::IniFormat)), model(defaults)
+    {
+        model.setSections(report.sections);
+        model.setMeta(report.meta);
+        model.setLastCleanup(ReportFixture::cleanup());
+    }
 
+    QTemporaryDir dir;
+    Defaults defaults;
+    AuditModel model;
+    const ReportBuilder report = ReportFixture::report();
+};
+
+TEST_F(ReportModelTest, SavesBothReportsWhereThePanelSays)
+{
     QStringList suggested;
     QString target;
     model.setSavePanel([&](const QString &name) -> std::optional<QString> {
@@ -114,14 +124,8 @@ TEST_F(ReportPdfTest, ModelSavesBothReportsWhereThePanelSays)
     EXPECT_TRUE(model.errorMessage()->startsWith(u"Couldn't save the PDF: "_s));
 }
 
-TEST_F(ReportPdfTest, CopyPutsTheTextReportOnTheClipboard)
-{
-    Defaults defaults(std::make_unique<QSettings>(dir.filePath(u"defaults.ini"_s), QSettings::IniFormat));
-    AuditModel model(defaults);
-    const ReportBuilder report = ReportFixture::report();
-    model.setSections(report.sections);
-    model.setMeta(report.meta);
-    QGuiApplication::clipboard()->setText(u"earlier"_s);
+TEST_F(ReportModelTest, CopyPutsTheTextReportOnTheClipboard)
+{    QGuiApplication::clipboard()->setText(u"earlier"_s);
     model.copyReport();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), ReportText::make(report.sections, report.meta));
 }
