@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ChromiumProfiles.h"
 #include "CleanupError.h"
 #include "CleanupPlan.h"
+#include "CleanupTarget.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -88,6 +90,21 @@ struct Cleaner
     static std::variant<QString, CleanupError> runTool(const QString &tool, const QStringList &arguments);
     CleanupFailure forget(const QStringList &networks, const QString &interface) const;
     static QStringList snapshotDates(const QString &output);
+
+    // Targeted clean-ups: one site everywhere, or a stretch of time.
+    struct TargetedPlans
+    {
+        QList<CleanupPlan> plans;   // unmeasured
+        QList<CleanupGuide> guides;
+    };
+    TargetedPlans plans(const CleanupTarget &target) const;
+    static const QList<ChromiumFolder> &chromiumFolders();
+    static const QStringList &savedStateApps();  // lower-case name fragments
+    QList<ChromiumProfile> chromiumProfiles() const;
+    // The entries of a folder, sorted by path; nothing when it is missing or unreadable.
+    static QStringList entries(const QString &folder);
+    // The host names of the sites' pages a Chromium History database holds.
+    QStringList hostsSeen(const QString &history, const QList<Site> &sites) const;
 
     // The run's time stamp: ISO 8601 in UTC.
     static QString stamp(const QDateTime &time);
