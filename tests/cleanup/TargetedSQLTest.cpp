@@ -44,14 +44,6 @@ QStringList texts(const QList<SQLChange> &changes)
     return result;
 }
 
-QStringList list(std::initializer_list<const char *> names)
-{
-    QStringList result;
-    for (const char *name : names)
-        result.append(QString::fromLatin1(name));
-    return result;
-}
-
 // Which of `values` satisfy `condition` over a one-column table of them.
 QStringList matchingRows(const QString &column, const QStringList &values, const QString &condition)
 {
@@ -92,9 +84,9 @@ TEST(TargetedSQL, OnSiteTextForOneAndSeveralSites)
 
 TEST(TargetedSQL, OnSiteMatchesTheSiteAndItsSubdomainsOnly)
 {
-    const QStringList matching = list({"https://example.com/", "http://www.example.com/page", "HTTPS://EXAMPLE.COM",
+    const QStringList matching = strings({"https://example.com/", "http://www.example.com/page", "HTTPS://EXAMPLE.COM",
                                        "https://a.b.Example.com:8443/x", "https://example.com:443", "https://example.com"});
-    const QStringList other = list({"https://badexample.com/", "https://example.com.evil.net/", "ftp://example.com/",
+    const QStringList other = strings({"https://badexample.com/", "https://example.com.evil.net/", "ftp://example.com/",
                                     "https://user@example.com/", "file:///example.com/", "example.com",
                                     "https://trip-notes.org/"});
     EXPECT_EQ(matchingRows(QStringLiteral("url"), matching + other, SQL::onSite(QStringLiteral("url"), {site("example.com")})),
@@ -103,7 +95,7 @@ TEST(TargetedSQL, OnSiteMatchesTheSiteAndItsSubdomainsOnly)
 
 TEST(TargetedSQL, CookieHostKeysOfTheSiteAndItsSubdomains)
 {
-    const QStringList hostKeys = list({".example.com", "example.com", "www.example.com", ".shop.example.com",
+    const QStringList hostKeys = strings({".example.com", "example.com", "www.example.com", ".shop.example.com",
                                        "badexample.com", ".example.com.au", "example.org"});
     const SQL::Edit edit = SQL::chromiumCookies(CleanupTarget::Sites{{site("example.com")}});
     const QString condition = edit.count.first().sql.section(QStringLiteral(" WHERE "), 1).chopped(1);
@@ -135,7 +127,7 @@ TEST(TargetedSQL, BuildersWriteTheExactStatements)
     const CleanupTarget sites = CleanupTarget::Sites{{site("example.com")}};
     const CleanupTarget since = CleanupTarget::Since{newYear};
     const CleanupTarget before = CleanupTarget::Before{newYear};
-    const QStringList visitTail = list({
+    const QStringList visitTail = strings({
         "DELETE FROM visit_source WHERE id IN (SELECT id FROM gone_v);",
         "DELETE FROM content_annotations WHERE visit_id IN (SELECT id FROM gone_v);",
         "DELETE FROM context_annotations WHERE visit_id IN (SELECT id FROM gone_v);",
@@ -239,12 +231,12 @@ TEST(TargetedSQL, StatementsNameTheTablesTheyNeed)
 {
     const SQL::Edit history = SQL::chromiumHistory(CleanupTarget::Since{utc(2024, 1, 1)});
     EXPECT_TRUE(history.changes[0].tables.isEmpty());
-    EXPECT_EQ(history.changes[3].tables, list({"segment_usage"}));
-    EXPECT_EQ(history.changes[4].tables, list({"visit_source", "urls", "visits"}));
-    EXPECT_EQ(history.changes[10].tables, list({"segment_usage", "segments", "urls", "visits"}));
+    EXPECT_EQ(history.changes[3].tables, strings({"segment_usage"}));
+    EXPECT_EQ(history.changes[4].tables, strings({"visit_source", "urls", "visits"}));
+    EXPECT_EQ(history.changes[10].tables, strings({"segment_usage", "segments", "urls", "visits"}));
     const SQL::Edit downloads = SQL::chromiumDownloads(CleanupTarget::Sites{{site("a.io")}});
-    EXPECT_EQ(downloads.changes[2].tables, list({"downloads", "downloads_url_chains"}));
-    EXPECT_EQ(downloads.count[1].tables, list({"downloads"}));
+    EXPECT_EQ(downloads.changes[2].tables, strings({"downloads", "downloads_url_chains"}));
+    EXPECT_EQ(downloads.count[1].tables, strings({"downloads"}));
     EXPECT_TRUE(SQL::chromiumFavicons(CleanupTarget::Before{utc(2024, 1, 1)}).count[0].tables.isEmpty());
 }
 
