@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+// The application's launch duties and its quit rule.
+namespace AppDelegate {
+
+// What a demo launch captures instead of running normally; the press shots win over the video.
+enum class Capture { None, PressShots, DemoVideo };
+
+// The argument right after the first `option`; nothing when the option is absent or last.
+std::optional<QString> argumentAfter(const QStringList &arguments, QStringView option);
+
+Capture capture(const QStringList &arguments, bool demo);
+
+// Brings `window` to the front, then starts what the launch starts.
+void didFinishLaunching(QWidget *window, const QStringList &arguments, bool demo);
+
+// False while a demo video is named: its recorder closes our windows and must not end the process.
+bool shouldTerminateAfterLastWindowClosed(const QStringList &arguments);
+
+} // namespace AppDelegate
