@@ -1,0 +1,41 @@
+#include "widgets/CapsuleBadge.h"
+
+#include "widgets/Shapes.h"
+#include "widgets/SymbolText.h"
+
+#include <QPainter>
+
+namespace {
+constexpr int horizontalPadding = 7;
+constexpr int verticalPadding = 2;
+constexpr qreal fillOpacity = 0.15;
+} // namespace
+
+CapsuleBadge::CapsuleBadge(const QString &text, Theme::Color color, const QString &systemImage, QWidget *parent)
+    : QWidget(parent), m_text(text), m_symbol(systemImage), m_color(color)
+{
+    setFont(Theme::font(Theme::TextStyle::Caption, QFont::DemiBold));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(text);
+}
+
+void CapsuleBadge::setText(const QString &text)
+{
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+QSize CapsuleBadge::sizeHint() const
+{
+    return SymbolText::size(fontMetrics(), m_symbol, m_text) + QSize(2 * horizontalPadding, 2 * verticalPadding);
+}
+
+void CapsuleBadge::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    Shapes::fill(painter, Shapes::capsule(rect()), Theme::color(m_color, fillOpacity));
+    SymbolText::draw(painter, rect().adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding),
+                     m_symbol, m_text, Theme::color(m_color), devicePixelRatioF());
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+
+// A tick box with a title and an optional detail line under it, both wrapping: a click anywhere on
+// the row ticks or unticks it. The texts are plain.
+class CheckRow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CheckRow(const QString &title, const QString &detail = {}, QWidget *parent = nullptr);
+
+    bool isChecked() const;
+    void setChecked(bool checked);
+    QString title() const;
+    void setTitle(const QString &title);
+    QString detail() const;
+    void setDetail(const QString &detail);
+    // The tick box itself, for focus and accessibility.
+    QCheckBox *box() const { return m_box; }
+
+Q_SIGNALS:
+    void toggled(bool checked);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QCheckBox *m_box;
+    QLabel *m_title;
+    QLabel *m_detail;
+};

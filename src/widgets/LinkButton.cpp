@@ -1,0 +1,49 @@
+#include "widgets/LinkButton.h"
+
+#include "widgets/Shapes.h"
+#include "widgets/SymbolText.h"
+#include "widgets/Theme.h"
+
+#include <QPainter>
+
+LinkButton::LinkButton(const QString &text, const QString &systemImage, QWidget *parent)
+    : QAbstractButton(parent), m_symbol(systemImage)
+{
+    setText(text);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize LinkButton::sizeHint() const
+{
+    return SymbolText::size(fontMetrics(), m_symbol, text()) + QSize(2, 2);
+}
+
+void LinkButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QColor color = isEnabled() ? Theme::color(Theme::Color::Accent) : Theme::color(Theme::Color::Tertiary);
+    if (isDown())
+        color = color.darker(130);
+    QFont f = font();
+    f.setUnderline(m_hovered && isEnabled());
+    painter.setFont(f);
+    SymbolText::draw(painter, rect().adjusted(1, 1, -1, -1), m_symbol, text(), color, devicePixelRatioF());
+    if (hasFocus())
+        Shapes::outlineInside(painter, rect(), 3, Theme::color(Theme::Color::Accent, 0.5), 1.5);
+}
+
+void LinkButton::enterEvent(QEnterEvent *event)
+{
+    QAbstractButton::enterEvent(event);
+    m_hovered = true;
+    update();
+}
+
+void LinkButton::leaveEvent(QEvent *event)
+{
+    QAbstractButton::leaveEvent(event);
+    m_hovered = false;
+    update();
+}

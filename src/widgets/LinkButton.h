@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QAbstractButton>
+
+// A text in the accent colour that acts as a button, with an optional symbol before it, underlined
+// while the pointer is over it. It takes the font of the place it stands in. The text is plain.
+class LinkButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit LinkButton(const QString &text, const QString &systemImage = {}, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    QString m_symbol;
+    bool m_hovered = false;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "widgets/Card.h"
+
+class QLabel;
+class SymbolView;
+
+// A figure with its symbol and a caption below it: free space, places with traces, entries removed.
+// All three texts are shown as given.
+class StatTile : public Card
+{
+    Q_OBJECT
+public:
+    StatTile(const QString &value, const QString &caption, const QString &systemImage, QWidget *parent = nullptr);
+
+    QString value() const;
+    void setValue(const QString &value);
+    QString caption() const;
+    void setCaption(const QString &caption);
+
+private:
+    SymbolView *m_symbol;
+    QLabel *m_value;
+    QLabel *m_caption;
+};

@@ -1,0 +1,41 @@
+#include "widgets/SymbolText.h"
+
+#include "widgets/Symbols.h"
+
+#include <QPainter>
+
+namespace SymbolText {
+
+namespace {
+
+constexpr int gap = 4;
+
+int symbolSize(const QFontMetrics &metrics, const QString &symbol)
+{
+    return symbol.isEmpty() ? 0 : metrics.height() - 2;
+}
+
+} // namespace
+
+QSize size(const QFontMetrics &metrics, const QString &symbol, const QString &text)
+{
+    const int s = symbolSize(metrics, symbol);
+    return {metrics.horizontalAdvance(text) + (s > 0 ? s + gap : 0), metrics.height()};
+}
+
+void draw(QPainter &painter, const QRect &rect, const QString &symbol, const QString &text, const QColor &color,
+          qreal devicePixelRatio)
+{
+    const QFontMetrics metrics = painter.fontMetrics();
+    QRect content = rect;
+    if (const int s = symbolSize(metrics, symbol); s > 0) {
+        const QPoint corner(content.left(), content.top() + (content.height() - s) / 2);
+        painter.drawPixmap(corner, Symbols::pixmap(symbol, QSize(s, s), color, devicePixelRatio));
+        content.setLeft(content.left() + s + gap);
+    }
+    painter.setPen(color);
+    painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     metrics.elidedText(text, Qt::ElideRight, content.width()));
+}
+
+} // namespace SymbolText

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "widgets/Theme.h"
+
+#include <QWidget>
+
+#include <optional>
+
+// One system symbol drawn at a fixed size. Without a colour of its own it takes the widget's text
+// colour, so it matches the text beside it.
+class SymbolView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SymbolView(const QString &name = {}, QWidget *parent = nullptr);
+
+    QString name() const { return m_name; }
+    void setName(const QString &name);
+    void setColor(std::optional<Theme::Color> color);
+    void setOpacity(qreal opacity);
+    // The symbol's size; the widget is at least this wide and tall.
+    void setSymbolSize(int pixels);
+    // Widens the slot the symbol is centred in, so symbols of different shapes line up.
+    void setSlotWidth(int pixels);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_name;
+    std::optional<Theme::Color> m_color;
+    qreal m_opacity = 1.0;
+    int m_size = 16;
+    int m_slot = 0;
+};
