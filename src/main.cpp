@@ -1,11 +1,13 @@
 #include "app/MainWindow.h"
+#include "audit/AuditModel.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    MainWindow window;
+    AuditModel model;
+    MainWindow window(model);
     window.show();
     return QApplication::exec();
 }

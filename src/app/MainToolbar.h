@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QToolBar>
+
+class AuditModel;
+class QAction;
+class QLabel;
+class QToolButton;
+class Spinner;
+
+// The window's toolbar: the subtitle, the two audit options, the Export menu and Run or Stop.
+class MainToolbar : public QToolBar
+{
+    Q_OBJECT
+
+public:
+    explicit MainToolbar(AuditModel &model, QWidget *parent = nullptr);
+
+    QLabel *subtitle() const { return m_subtitle; }
+    QAction *topSitesAction() const { return m_topSites; }
+    QAction *deepScanAction() const { return m_deepScan; }
+    QToolButton *exportButton() const { return m_export; }
+    QAction *runAction() const { return m_run; }
+    QAction *stopAction() const { return m_stop; }
+
+private:
+    void refresh();
+
+    AuditModel &m_model;
+    QLabel *m_subtitle;
+    QAction *m_topSites;
+    QAction *m_deepScan;
+    QToolButton *m_export;
+    QAction *m_spinner;
+    QAction *m_stop;
+    QAction *m_run;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QTimer>
+#include <QTreeWidget>
+
+class AuditModel;
+class PageRow;
+class SidebarRow;
+
+// The window's navigation: the overview, the clean-up pages, the tools and, once an audit has
+// produced them, the report's sections. Its highlight follows AuditModel::selection both ways.
+class Sidebar : public QTreeWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Sidebar(AuditModel &model, QWidget *parent = nullptr);
+
+    // The row carrying this tag; null when none does.
+    QTreeWidgetItem *itemForTag(const QString &tag) const;
+    static QString tag(const QTreeWidgetItem *item);
+    // The Audit group; null while it is absent.
+    QTreeWidgetItem *auditGroup() const { return m_audit; }
+    // Applies the report's state now instead of on the next coalesced refresh.
+    void refreshNow();
+
+private:
+    QTreeWidgetItem *addGroup(const QString &title);
+    QTreeWidgetItem *addRow(QTreeWidgetItem *parent, const QString &tag, QWidget *row);
+    void scheduleRefresh();
+    void refreshCounts();
+    void refreshAuditGroup();
+    void showSelection();
+    void takeSelection();
+    void markSelectedRows();
+
+    AuditModel &m_model;
+    QHash<QString, PageRow *> m_pageRows;
+    QTreeWidgetItem *m_audit = nullptr;
+    QTimer m_refresh;
+    bool m_syncing = false;
+};

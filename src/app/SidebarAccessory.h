@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class SymbolView;
+
+// The trailing badge of a sidebar row: a lock slot and a number slot, laid out alike on every row
+// so the numbers line up whether a row is locked or not.
+class SidebarAccessory : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SidebarAccessory(bool locked, qsizetype count, QWidget *parent = nullptr);
+
+    void set(bool locked, qsizetype count);
+    bool isLocked() const { return m_locked; }
+    // The number shown; empty for a count of 0 or less.
+    QString countText() const;
+
+private:
+    SymbolView *m_lock;
+    QLabel *m_count;
+    bool m_locked = false;
+};
