@@ -31,7 +31,7 @@ EmptyStateView::EmptyStateView(AuditModel &model, QWidget *parent)
                  "you choose what to clear."),
         Theme::TextStyle::Body);
     description->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    description->setFixedWidth(textWidth);
+    description->setMaximumWidth(textWidth);
     Theme::setTextColor(description, Theme::Color::Secondary);
 
     m_run->setDefault(true);
@@ -53,7 +53,12 @@ EmptyStateView::EmptyStateView(AuditModel &model, QWidget *parent)
     column->addStretch(1);
     column->addWidget(new AppMark(markSize), 0, Qt::AlignHCenter);
     column->addWidget(title, 0, Qt::AlignHCenter);
-    column->addWidget(description, 0, Qt::AlignHCenter);
+    // Centred by stretches, not by alignment, so the layout gives the text the height its lines need.
+    auto *centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(description, 100);
+    centred->addStretch(1);
+    column->addLayout(centred);
     column->addSpacing(6);
     column->addWidget(m_run, 0, Qt::AlignHCenter);
     column->addWidget(m_progress, 0, Qt::AlignHCenter);

@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 #include "app/DetailPane.h"
 #include "app/EmptyStateView.h"
+#include "app/PageHeader.h"
 #include "app/OverviewView.h"
 #include "app/SectionDetailView.h"
 #include "app/Sidebar.h"
@@ -59,6 +60,12 @@ protected:
         window.sidebar()->refreshNow();
         window.detail()->refreshNow();
         QCoreApplication::processEvents();
+        // Headers enter with their badge; the picture shows them in place.
+        for (PageHeader *header : window.findChildren<PageHeader *>()) {
+            if (header->isVisible()) {
+                EXPECT_TRUE(waitFor([header] { return header->badgeOpacity() >= 1.0; }));
+            }
+        }
         const QImage image = window.grab().toImage();
         EXPECT_EQ(image.size(), window.size() * window.devicePixelRatio());
         EXPECT_TRUE(image.save(QDir(folder).filePath(name + u".png"_s))) << name.toStdString();
