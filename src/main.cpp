@@ -1,13 +1,15 @@
-#include "app/MainWindow.h"
-#include "audit/AuditModel.h"
+#include "app/VellumarkApp.h"
+#include "demo/DemoMode.h"
+#include "platform/Defaults.h"
+#include "widgets/Theme.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    AuditModel model;
-    MainWindow window(model);
-    window.show();
+    Theme::apply(Theme::systemScheme());
+    VellumarkApp vellumark(Defaults::standard(), QCoreApplication::arguments(), DemoMode::isActive());
+    vellumark.launch();
     return QApplication::exec();
 }

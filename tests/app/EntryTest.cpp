@@ -1,10 +1,79 @@
+#include "app/AboutView.h"
 #include "app/AppDelegate.h"
+#include "app/MainWindow.h"
+#include "app/VellumarkApp.h"
+#include "audit/AuditModel.h"
+#include "fixtures/TempHome.h"
+#include "platform/Defaults.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The window application over test defaults, past its splash and welcome.
+class EntryTest : public testing::Test
+{
+protected:
+    EntryTest() : defaults(std::make_unique<QSettings>(work.filePath(u"defaults.ini"_s), QSettings::IniFormat))
+    {
+        defaults.setValue(u"lastSplashDay"_s, QDateTime::currentDateTime());
+        defaults.setValue(u"hasSeenWelcome"_s, true);
+    }
+
+    TempHome home;
+    QTemporaryDir work;
+    Defaults defaults;
+    VellumarkApp app{defaults, {u"vellumark"_s}, false};
+};
+
+TEST_F(EntryTest, LaunchShowsTheMainWindow)
+{
+    EXPECT_FALSE(app.hasModel()) << "made when the first window needs it";
+    app.launch();
+    MainWindow *window = app.mainWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), u"Vellumark"_s);
+    EXPECT_EQ(window->size(), QSize(1120, 700));
+    EXPECT_EQ(window->minimumSize(), QSize(860, 540));
+    EXPECT_FALSE(app.aboutWindow()) << "About shows only when asked for";
+    EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
+}
+
+TEST_F(EntryTest, WindowsComeBackWithTheSameModel)
+{
+    app.launch();
+    MainWindow *window = app.mainWindow();
+    AuditModel *model = &app.model();
+
+    app.commands()->about()->trigger();
+    ASSERT_TRUE(app.aboutWindow());
+    EXPECT_TRUE(app.aboutWindow()->isVisible());
+    EXPECT_EQ(app.aboutWindow()->windowTitle(), u"About Vellumark"_s);
+
+    // A command that needs the main window brings it back, then acts.
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    app.commands()->wordSearch()->trigger();
+    EXPECT_EQ(app.mainWindow(), window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(&app.model(), model);
+    EXPECT_EQ(model->selection(), u"search"_s);
+
+    // About's welcome button reaches the one model.
+    app.aboutWindow()->welcomeButton()->click();
+    EXPECT_TRUE(model->showWelcome());
+}
 
 TEST(AppDelegateTest, CaptureAndQuitRule)
 {

@@ -1,0 +1,87 @@
+#include "VellumarkApp.h"
+
+#include "AboutView.h"
+#include "AppDelegate.h"
+#include "MainWindow.h"
+#include "audit/AuditModel.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QMenuBar>
+
+VellumarkApp::VellumarkApp(Defaults &defaults, QStringList arguments, bool demo,
+                           MainWindowLifeCycle::Options options, QObject *parent)
+    : QObject(parent), m_defaults(defaults), m_arguments(std::move(arguments)), m_demo(demo),
+      m_options(std::move(options))
+{
+    QApplication::setQuitOnLastWindowClosed(AppDelegate::shouldTerminateAfterLastWindowClosed(m_arguments));
+}
+
+VellumarkApp::~VellumarkApp() = default;
+
+AuditModel &VellumarkApp::model()
+{
+    if (!m_model) {
+        m_model = std::make_unique<AuditModel>(m_defaults);
+        m_commands = new MenuCommands(*m_model, [this](AppWindow window) { openWindow(window); }, this);
+    }
+    return *m_model;
+}
+
+void VellumarkApp::launch()
+{
+    openMain();
+    AppDelegate::didFinishLaunching(m_main.get(), m_arguments, m_demo);
+}
+
+void VellumarkApp::openWindow(AppWindow window)
+{
+    switch (window) {
+    case AppWindow::Main:
+        openMain();
+        break;
+    case AppWindow::About:
+        openAbout();
+        break;
+    }
+}
+
+void VellumarkApp::openMain()
+{
+    if (!m_main) {
+        AuditModel &audit = model();
+        m_main = std::make_unique<MainWindow>(audit);
+        m_lifeCycle = new MainWindowLifeCycle(m_main.get(), audit, m_defaults, m_options);
+#ifdef Q_OS_MACOS
+        // A menu bar without a parent serves every window of the application.
+        m_sharedMenuBar = std::make_unique<QMenuBar>();
+        m_commands->fill(m_sharedMenuBar.get());
+#else
+        m_commands->fill(m_main->menuBar());
+#endif
+    }
+    // Closing only hides the window; each new showing runs the appearance action again.
+    const bool appearing = !m_main->isVisible();
+    bringToFront(m_main.get());
+    if (appearing)
+        m_lifeCycle->windowShown();
+}
+
+void VellumarkApp::openAbout()
+{
+    if (!m_about) {
+        AuditModel &audit = model();
+        m_about = std::make_unique<AboutView>();
+        // The window takes its content's size and can't be made larger.
+        m_about->layout()->setSizeConstraint(QLayout::SetFixedSize);
+        connect(m_about.get(), &AboutView::showWelcomeRequested, &audit, [&audit] { audit.setShowWelcome(true); });
+    }
+    bringToFront(m_about.get());
+}
+
+void VellumarkApp::bringToFront(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
