@@ -1,12 +1,25 @@
 #include "app/VellumarkApp.h"
+#include "cleanup/ScheduledCleanup.h"
 #include "demo/DemoMode.h"
 #include "platform/Defaults.h"
 #include "widgets/Theme.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+
+#include <cstring>
 
 int main(int argc, char *argv[])
 {
+    // The login agent's run: no display, no window, no model.
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--scheduled-cleanup") == 0) {
+            QCoreApplication app(argc, argv);
+            ScheduledCleanup::runHeadless(Cleaner::live(), Defaults::standard(), QDateTime::currentDateTimeUtc());
+            return 0;
+        }
+    }
+
     QApplication app(argc, argv);
     Theme::apply(Theme::systemScheme());
     VellumarkApp vellumark(Defaults::standard(), QCoreApplication::arguments(), DemoMode::isActive());
