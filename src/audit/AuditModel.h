@@ -269,11 +269,17 @@ public:
     void reviewCleanup();
     QFuture<QList<CleanupPlan>> measured(const QList<CleanupPlan> &plans) const;
     void reviewEmptyTrash();
+    // Targeted reviews of the Quick Clean page; they keep only plans with something to clear.
+    void reviewForgetSite();
+    void reviewRecentActivity();
     void performCleanup(const QList<CleanupPlan> &plans);
     void removeOldBackups() const;
 
 private:
     void publishReview(const QList<CleanupPlan> &plans, const QList<CleanupGuide> &guides = {});
+    // Measures the target's plans; when none has anything to clear, `nothingFound` is the outcome.
+    void review(const CleanupTarget &target, const QString &nothingFound);
+    static QString nothingFrom(const QString &site);
     // Starts the audit that records what the clean-up changed, after any audit still running.
     void auditAfterCleanup(const QList<ReportSection> &before, const Cleaner::Outcome &outcome);
 

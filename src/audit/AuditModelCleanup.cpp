@@ -15,11 +15,24 @@ using namespace Qt::StringLiterals;
 
 constexpr int kBackupDays = 7;
 
-template <typename StepType>
+template <typename... StepTypes>
 bool hasStep(const CleanupPlan &plan)
 {
-    return std::any_of(plan.steps.cbegin(), plan.steps.cend(),
-                       [](const CleanupStep &step) { return std::holds_alternative<StepType>(step); });
+    return std::any_of(plan.steps.cbegin(), plan.steps.cend(), [](const CleanupStep &step) {
+        return (std::holds_alternative<StepTypes>(step) || ...);
+    });
+}
+
+// A measured plan stays in a targeted review when it moves something to the Trash or counts
+// entries. A count that could not be read (a locked database) leaves `rows` absent: the plan
+// stays, since unknown is not "nothing found".
+bool worthReviewing(const CleanupPlan &plan)
+{
+    if (hasStep<Step::Trash>(plan))
+        return true;
+    if (plan.rows)
+        return *plan.rows > 0;
+    return hasStep<Step::ClearTables, Step::EditDatabase, Step::ClearWhereFroms, Step::ForgetSecureSites>(plan);
 }
 
 QList<CleanupPlan> measureAll(const Cleaner &cleaner, const QList<CleanupPlan> &plans)
@@ -35,6 +48,7 @@ struct Measured
 {
     QList<CleanupPlan> plans;
     QStringList appsToQuit;
+    QList<CleanupGuide> guides;
 };
 
 struct Performed
@@ -80,7 +94,7 @@ void AuditModel::reviewCleanup()
         return;
     }
     QtConcurrent::run([cleaner = m_cleaner, chosen] {
-        Measured result{measureAll(cleaner, chosen), {}};
+        Measured result{measureAll(cleaner, chosen), {}, {}};
         result.appsToQuit = cleaner.appsToQuit(result.plans);
         return result;
     }).then(this, [this](const Measured &result) {
@@ -88,6 +102,55 @@ void AuditModel::reviewCleanup()
         publishReview(result.plans);
         setIsCleaning(false);
     });
+}
+
+void AuditModel::review(const CleanupTarget &target, const QString &nothingFound)
+{
+    if (m_demo) {
+        setErrorMessage(nothingFound);
+        return;
+    }
+    if (m_isCleaning || m_isRunning)
+        return;
+    setIsCleaning(true);
+    setCleanupOutcome(std::nullopt);
+    QtConcurrent::run([cleaner = m_cleaner, target] {
+        const Cleaner::TargetedPlans built = cleaner.plans(target);
+        Measured result{{}, {}, built.guides};
+        for (const CleanupPlan &plan : measureAll(cleaner, built.plans)) {
+            if (worthReviewing(plan))
+                result.plans.append(plan);
+        }
+        result.appsToQuit = cleaner.appsToQuit(result.plans);
+        return result;
+    }).then(this, [this, nothingFound](const Measured &result) {
+        setIsCleaning(false);
+        if (result.plans.isEmpty()) {
+            setCleanupOutcome(Cleaner::Outcome{{nothingFound}, {}});
+            return;
+        }
+        setAppsToQuitForReview(result.appsToQuit);
+        publishReview(result.plans, result.guides);
+    });
+}
+
+void AuditModel::reviewForgetSite()
+{
+    const std::optional<Site> site = CleanupTarget::site(m_forgetSiteText);
+    if (!site)
+        return;
+    review(CleanupTarget::Sites{{*site}}, nothingFrom(site->host()));
+}
+
+void AuditModel::reviewRecentActivity()
+{
+    const QDateTime since = QDateTime::currentDateTimeUtc().addSecs(-RecentRanges::length(m_recentRange));
+    review(CleanupTarget::Since{since}, RecentRanges::nothingFound(m_recentRange));
+}
+
+QString AuditModel::nothingFrom(const QString &site)
+{
+    return Text::fill(Text::tr("Nothing from %@ for Vellumark to clear.", "A web site's address"), {site});
 }
 
 QFuture<QList<CleanupPlan>> AuditModel::measured(const QList<CleanupPlan> &plans) const

@@ -1,6 +1,7 @@
 #include "audit/AuditModel.h"
 #include "audit/AuditRunner.h"
 #include "fakes/FakeTools.h"
+#include "fixtures/CleanupFixtures.h"
 #include "fixtures/TempHome.h"
 #include "platform/Defaults.h"
 
@@ -156,4 +157,85 @@ TEST_F(AuditModelCleanup, EmptyTrashReviewAndDemoMode)
     model.performCleanup({CleanupPlan{.title = u"Old file"_s, .steps = {Step::Trash{home.path(u"old.txt"_s)}}}});
     EXPECT_FALSE(model.isCleaning());
     EXPECT_TRUE(QFile::exists(home.path(u"old.txt"_s)));
+}
+
+// A site review keeps the plans with something to clear, and the ones whose count could not be
+// read; with none left it opens nothing and says so.
+TEST_F(AuditModelCleanup, ASiteReviewKeepsWhatClearsSomethingOrCouldNotBeCounted)
+{
+    struct Case
+    {
+        QString site;
+        bool readable;            // the History file is a database, or bytes that are none
+        QString shown;            // the one kept plan, or the nothing-found text
+        bool counted;
+    };
+    const Case cases[] = {
+        {u"https://www.Example.com/page"_s, true, u"Chrome (Default)"_s, true},
+        {u"nowhere.test"_s, true, u"Nothing from nowhere.test for Vellumark to clear."_s, false},
+        {u"nowhere.test"_s, false, u"Chrome (Default)"_s, false},
+    };
+    const QString history = home.path(u"Library/Application Support/Google/Chrome/Default/History"_s);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown.toStdString() + (c.readable ? "" : " (unreadable)"));
+        QFile::remove(history);
+        if (c.readable) {
+            CleanupFixtures::chromiumHistory(history, 30);
+            // The column newer Chrome versions have, which the download count reads.
+            Fixture::sqlite(history, u"ALTER TABLE downloads ADD COLUMN tab_referrer_url VARCHAR NOT NULL DEFAULT '';"_s);
+        }
+        else
+            Fixture::writeFile(history, QByteArray(4096, 'x'));
+        model.setCleanupReview(std::nullopt);
+        model.setCleanupOutcome(Cleaner::Outcome{{u"earlier"_s}, {}});
+        model.setForgetSiteText(c.site);
+
+        model.reviewForgetSite();
+        EXPECT_TRUE(model.isCleaning());
+        EXPECT_EQ(model.cleanupOutcome(), std::nullopt);
+        ASSERT_TRUE(waitFor([this] { return !model.isCleaning(); }));
+
+        if (c.shown.startsWith(u"Nothing"_s)) {
+            EXPECT_FALSE(model.cleanupReview());
+            EXPECT_EQ(model.cleanupOutcome(), (Cleaner::Outcome{{c.shown}, {}}));
+            continue;
+        }
+        ASSERT_TRUE(model.cleanupReview());
+        ASSERT_EQ(model.cleanupReview()->plans.size(), 1);
+        const CleanupPlan &plan = model.cleanupReview()->plans.first();
+        EXPECT_EQ(plan.title, c.shown);
+        EXPECT_EQ(plan.rows.has_value(), c.counted);
+        if (c.counted) {
+            EXPECT_GT(*plan.rows, 0);
+        }
+    }
+}
+
+TEST_F(AuditModelCleanup, ARecentReviewWaitsForNoAuditAndDemoModeOnlySaysNothingFound)
+{
+    CleanupFixtures::chromiumHistory(home.path(u"Library/Application Support/Google/Chrome/Default/History"_s), 5);
+    model.setRecentRange(RecentRange::month);
+    const QString nothing = RecentRanges::nothingFound(RecentRange::month);
+
+    Fixture::writeFile(dir.filePath(u"hold"_s), {});
+    model.start();
+    ASSERT_TRUE(waitFor([this] { return model.isRunning(); }));
+    model.reviewRecentActivity();
+    EXPECT_FALSE(model.isCleaning());
+    EXPECT_EQ(model.cleanupOutcome(), std::nullopt);
+    QFile::remove(dir.filePath(u"hold"_s));
+    ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }));
+
+    // The fixture's visits are years old: nothing in the last four weeks.
+    model.reviewRecentActivity();
+    ASSERT_TRUE(waitFor([this] { return !model.isCleaning(); }));
+    EXPECT_EQ(model.cleanupOutcome(), (Cleaner::Outcome{{nothing}, {}}));
+    EXPECT_FALSE(model.cleanupReview());
+
+    model.setCleanupOutcome(std::nullopt);
+    model.setDemo(DemoData{});
+    model.reviewRecentActivity();
+    EXPECT_EQ(model.errorMessage(), nothing);
+    EXPECT_FALSE(model.isCleaning());
+    EXPECT_EQ(model.cleanupOutcome(), std::nullopt);
 }
