@@ -92,9 +92,10 @@ void AuditModel::start()
     m_run = new AuditRun(this);
     m_run->promise.start();
     const QFuture<void> task = m_run->promise.future();
-    connect(&m_run->cancelWatch, &QFutureWatcherBase::canceled, m_run, [this] {
-        // Before the first step run() sees the cancellation itself.
-        if (m_run->begun)
+    connect(&m_run->cancelWatch, &QFutureWatcherBase::canceled, m_run, [this, audit = m_run] {
+        // Before the first step run() sees the cancellation itself; once the run has ended (it may
+        // still be waiting for deletion) a late cancel has nothing left to stop.
+        if (m_run == audit && audit->begun)
             end(End::stopped);
     });
     m_run->cancelWatch.setFuture(task);
