@@ -36,6 +36,40 @@ QSet<QString> storedTexts(const QVariant &value)
     return texts;
 }
 
+// What a finished audit learnt from the history; absent when nothing was compared.
+struct Comparison
+{
+    std::optional<QDateTime> lastDate;
+    QList<AuditChange> changes;
+};
+
+// Summarises, compares and saves off the main thread: for a large report this is the slowest
+// part of an audit's end and would otherwise stall the window.
+std::optional<Comparison> compareWithLastAudit(const QList<ReportSection> &sections)
+{
+    const AuditSummary summary(QDateTime::currentDateTimeUtc(), sections);
+    // A report without a single finding says nothing about this Mac; as the newest history file
+    // it would make the next audit report everything as new.
+    if (summary.entries.isEmpty())
+        return std::nullopt;
+    const QString folder = AuditHistory::folder();
+    // Read before the save, so an audit is never compared with itself.
+    const std::optional<AuditSummary> last = AuditHistory::latest(folder);
+    Comparison comparison;
+    if (last) {
+        comparison.lastDate = last->date;
+        comparison.changes = AuditHistory::changes(*last, summary);
+    }
+    AuditHistory::save(summary, folder, kHistoryKept);
+    return comparison;
+}
+
+struct EndWork
+{
+    std::optional<Comparison> comparison;
+    std::optional<qint64> freeSpace;
+};
+
 } // namespace
 
 // One audit from start() to its end: the task's handle, the fold of its records, the script's
@@ -49,7 +83,7 @@ public:
     QFutureWatcher<void> cancelWatch;
     ReportBuilder builder;
     std::unique_ptr<AuditStream> stream;
-    QFutureWatcher<std::optional<qint64>> freeSpace;
+    QFutureWatcher<EndWork> endWork;
     qsizetype records = 0;
     bool begun = false;
     bool ending = false;
@@ -174,9 +208,9 @@ void AuditModel::end(End how, const std::optional<QString> &message)
     if (audit->stream)
         audit->stream->cancel();
 
+    const bool compare = how == End::finished;
     switch (how) {
     case End::finished:
-        compareWithLastAudit(audit->builder.sections);
         if (m_cleanupBefore) {
             const CleanupBefore &before = *m_cleanupBefore;
             setLastCleanup(CleanupRecord{before.date, before.outcome.done, before.outcome.failed,
@@ -196,11 +230,22 @@ void AuditModel::end(End how, const std::optional<QString> &message)
     }
     setNeedsFullDiskAccess(audit->builder.needsFullDiskAccess);
 
-    connect(&audit->freeSpace, &QFutureWatcherBase::finished, audit, [this] {
-        setFreeSpaceNow(m_run->freeSpace.result());
+    connect(&audit->endWork, &QFutureWatcherBase::finished, audit, [this] {
+        const EndWork work = m_run->endWork.result();
+        if (work.comparison) {
+            setLastAuditDate(work.comparison->lastDate);
+            setChangesSinceLast(work.comparison->changes);
+        }
+        setFreeSpaceNow(work.freeSpace);
         finishRun();
     });
-    audit->freeSpace.setFuture(QtConcurrent::run(&AuditModel::freeSpace));
+    audit->endWork.setFuture(QtConcurrent::run([compare, sections = audit->builder.sections] {
+        EndWork work;
+        if (compare)
+            work.comparison = compareWithLastAudit(sections);
+        work.freeSpace = AuditModel::freeSpace();
+        return work;
+    }));
 }
 
 void AuditModel::finishRun()
@@ -213,17 +258,3 @@ void AuditModel::finishRun()
     audit->deleteLater();
 }
 
-void AuditModel::compareWithLastAudit(const QList<ReportSection> &sections)
-{
-    const AuditSummary summary(QDateTime::currentDateTimeUtc(), sections);
-    // A report without a single finding says nothing about this Mac; as the newest history file
-    // it would make the next audit report everything as new.
-    if (summary.entries.isEmpty())
-        return;
-    const QString folder = AuditHistory::folder();
-    // Read before the save, so an audit is never compared with itself.
-    const std::optional<AuditSummary> last = AuditHistory::latest(folder);
-    setLastAuditDate(last ? std::optional(last->date) : std::nullopt);
-    setChangesSinceLast(last ? AuditHistory::changes(*last, summary) : QList<AuditChange>{});
-    AuditHistory::save(summary, folder, kHistoryKept);
-}

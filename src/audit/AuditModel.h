@@ -377,7 +377,6 @@ private:
     void applyRecords(const QList<ReportLine> &records);
     void end(End end, const std::optional<QString> &message = std::nullopt);
     void finishRun();
-    void compareWithLastAudit(const QList<ReportSection> &sections);
     // The save panel's answer for the report with this extension; nothing when cancelled.
     std::optional<QString> askWhereToSave(const QString &extension) const;
 
