@@ -1,6 +1,6 @@
 // An audit of 50,000 records streamed into the model, against the bare runner reading the same
 // output: folding and republishing must stay a small multiple of reading and decoding.
-#include "audit/AuditModel.h"
+#include "model/AuditModel.h"
 #include "audit/AuditRunner.h"
 #include "fixtures/TempHome.h"
 #include "platform/Defaults.h"

@@ -1,6 +1,6 @@
 // Decoding and folding a long audit report, as the audit and the demo replay do.
 #include "audit/AuditRunner.h"
-#include "audit/Report.h"
+#include "report/Report.h"
 
 #include <benchmark/benchmark.h>
 

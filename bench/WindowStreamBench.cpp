@@ -1,10 +1,10 @@
 // The main window while a long audit streams in: the main thread's longest stall between two
 // turns of its event loop, and whether the window holds the whole report at the end.
-#include "app/DetailPane.h"
-#include "app/MainWindow.h"
-#include "app/OverviewView.h"
-#include "app/Sidebar.h"
-#include "audit/AuditModel.h"
+#include "window/DetailPane.h"
+#include "window/MainWindow.h"
+#include "pages/OverviewView.h"
+#include "window/Sidebar.h"
+#include "model/AuditModel.h"
 #include "audit/AuditRunner.h"
 #include "fixtures/TempHome.h"
 #include "platform/Defaults.h"

@@ -1,11 +1,3 @@
-# Every source folder adds its files to a library with this one call, so adding a file never
-# means editing a shared list.
-function(vellumark_sources target)
-  file(GLOB _files CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  target_sources(${target} PRIVATE ${_files})
-endfunction()
-
 # One GoogleTest executable per test folder, run by CTest. UI folders get a QApplication.
 function(vellumark_test_folder name)
   cmake_parse_arguments(ARG "UI" "" "LIBS" ${ARGN})
@@ -28,4 +20,25 @@ function(vellumark_test_folder name)
   gtest_discover_tests(${_target}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8" TIMEOUT 300)
+endfunction()
+
+# One static library per source folder, vellumark_<folder>, linked PUBLIC to the layers below it
+# and configured by the folder's own CMakeLists.txt where it has one.
+function(vellumark_layer folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set(_target vellumark_${folder})
+  file(GLOB _files CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
+  if(NOT _files)
+    # A layer not written yet still takes its place in the chain.
+    add_library(${_target} INTERFACE)
+    target_link_libraries(${_target} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  add_library(${_target} STATIC ${_files})
+  target_include_directories(${_target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${_target} PUBLIC ${ARG_DEPS} PRIVATE vellumark_warnings)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+    add_subdirectory(${folder})
+  endif()
 endfunction()

@@ -1,6 +1,6 @@
-#include "MenuCommands.h"
+#include "app/MenuCommands.h"
 
-#include "audit/AuditModel.h"
+#include "model/AuditModel.h"
 #include "platform/AppInfo.h"
 #include "platform/Text.h"
 

@@ -1,9 +1,9 @@
-#include "VellumarkApp.h"
+#include "app/VellumarkApp.h"
 
-#include "AboutView.h"
-#include "AppDelegate.h"
-#include "MainWindow.h"
-#include "audit/AuditModel.h"
+#include "sheets/AboutView.h"
+#include "app/AppDelegate.h"
+#include "window/MainWindow.h"
+#include "model/AuditModel.h"
 
 #include <QApplication>
 #include <QLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MainWindowLifeCycle.h"
-#include "MenuCommands.h"
+#include "window/MainWindowLifeCycle.h"
+#include "app/MenuCommands.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "AuditError.h"
+#include "audit/AuditError.h"
 
 #include <QCoreApplication>
 #include <QHashFunctions>

@@ -1,6 +1,6 @@
-#include "AuditHistory.h"
+#include "audit/AuditHistory.h"
 
-#include "AuditText.h"
+#include "audit/AuditText.h"
 #include "platform/ByteCount.h"
 #include "platform/Text.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AuditChange.h"
-#include "AuditSummary.h"
+#include "audit/AuditChange.h"
+#include "audit/AuditSummary.h"
 
 #include <QList>
 #include <QString>

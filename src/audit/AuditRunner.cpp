@@ -1,4 +1,4 @@
-#include "AuditRunner.h"
+#include "audit/AuditRunner.h"
 
 #include "audit/AuditError.h"
 #include "platform/Resources.h"

@@ -1,4 +1,4 @@
-#include "AuditSummary.h"
+#include "audit/AuditSummary.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

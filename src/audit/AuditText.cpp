@@ -1,4 +1,4 @@
-#include "AuditText.h"
+#include "audit/AuditText.h"
 
 #include "platform/ByteCount.h"
 #include "platform/Text.h"

@@ -1,4 +1,4 @@
-#include "CleanupRecord.h"
+#include "audit/CleanupRecord.h"
 
 #include "platform/Text.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CleanupSpace.h"
-#include "Report.h"
+#include "audit/CleanupSpace.h"
+#include "report/Report.h"
 
 #include <QDateTime>
 #include <QList>

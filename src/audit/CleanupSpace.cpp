@@ -1,4 +1,4 @@
-#include "CleanupSpace.h"
+#include "audit/CleanupSpace.h"
 
 #include "platform/ByteCount.h"
 #include "platform/Text.h"

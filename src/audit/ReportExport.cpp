@@ -1,4 +1,4 @@
-#include "ReportExport.h"
+#include "audit/ReportExport.h"
 
 #include "platform/AppInfo.h"
 #include "platform/Text.h"

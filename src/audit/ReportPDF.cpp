@@ -1,8 +1,8 @@
-#include "ReportPDF.h"
+#include "audit/ReportPDF.h"
 
-#include "AuditText.h"
-#include "ReportExport.h"
-#include "ReportText.h"
+#include "audit/AuditText.h"
+#include "audit/ReportExport.h"
+#include "audit/ReportText.h"
 #include "platform/Text.h"
 
 #include <QAbstractTextDocumentLayout>

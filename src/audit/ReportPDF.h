@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CleanupRecord.h"
-#include "Report.h"
+#include "audit/CleanupRecord.h"
+#include "report/Report.h"
 
 #include <QList>
 #include <QString>

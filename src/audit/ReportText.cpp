@@ -1,6 +1,6 @@
-#include "ReportText.h"
+#include "audit/ReportText.h"
 
-#include "AuditText.h"
+#include "audit/AuditText.h"
 #include "platform/AppInfo.h"
 #include "platform/Text.h"
 

@@ -1,8 +1,8 @@
-#include "Catalogue.h"
+#include "cleanup/Catalogue.h"
 
-#include "CatalogueFiles.h"
-#include "CatalogueRow.h"
-#include "Cleaner.h"
+#include "cleanup/CatalogueFiles.h"
+#include "cleanup/CatalogueRow.h"
+#include "cleanup/Cleaner.h"
 
 #include <array>
 

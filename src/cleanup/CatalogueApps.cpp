@@ -2,9 +2,9 @@
 // photos and messaging, mail and documents, meeting and chat apps, shell history and printing,
 // keyboard and spelling. Code editors get their answer from the editor traces.
 
-#include "CatalogueFiles.h"
-#include "CatalogueRow.h"
-#include "EditorTraces.h"
+#include "cleanup/CatalogueFiles.h"
+#include "cleanup/CatalogueRow.h"
+#include "cleanup/EditorTraces.h"
 
 #include <QtGlobal>
 

@@ -1,9 +1,9 @@
 // Rows for the browser sections: download history, Safari, the Chrome family, Firefox, Tor
 // Browser, the browsers only explained, extensions, and cookies and site data.
 
-#include "CatalogueFiles.h"
-#include "CatalogueRow.h"
-#include "Cleaner.h"
+#include "cleanup/CatalogueFiles.h"
+#include "cleanup/CatalogueRow.h"
+#include "cleanup/Cleaner.h"
 
 #include <QtGlobal>
 

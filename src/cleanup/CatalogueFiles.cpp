@@ -1,4 +1,4 @@
-#include "CatalogueFiles.h"
+#include "cleanup/CatalogueFiles.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "CatalogueRow.h"
+#include "cleanup/CatalogueRow.h"
 
-#include "CatalogueFiles.h"
-#include "Cleaner.h"
+#include "cleanup/CatalogueFiles.h"
+#include "cleanup/Cleaner.h"
 #include "platform/SystemPaths.h"
 
 #include <QFileInfo>

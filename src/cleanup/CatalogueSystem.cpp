@@ -1,8 +1,8 @@
 // Rows for the traces macOS keeps itself: thumbnails, startup items of removed apps, device
 // backups, Wi-Fi networks, copies elsewhere, the Trash and Downloads, notifications and activity.
 
-#include "CatalogueRow.h"
-#include "tools/LaunchItem.h"
+#include "cleanup/CatalogueRow.h"
+#include "platform/LaunchItem.h"
 
 #include <QtGlobal>
 

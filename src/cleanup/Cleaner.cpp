@@ -1,7 +1,7 @@
-#include "Cleaner.h"
+#include "cleanup/Cleaner.h"
 
 #include "platform/Text.h"
-#include "RunningApps.h"
+#include "platform/RunningApps.h"
 
 #include <QDir>
 #include <QFile>

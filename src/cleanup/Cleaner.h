@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ChromiumProfiles.h"
-#include "CleanupError.h"
-#include "CleanupPlan.h"
-#include "CleanupTarget.h"
+#include "cleanup/ChromiumProfiles.h"
+#include "cleanup/CleanupError.h"
+#include "cleanup/CleanupPlan.h"
+#include "cleanup/CleanupTarget.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "Cleaner.h"
+#include "cleanup/Cleaner.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,12 +1,12 @@
-#include "Cleaner.h"
+#include "cleanup/Cleaner.h"
 
-#include "AppleScript.h"
+#include "platform/AppleScript.h"
 #include "platform/Text.h"
-#include "ExtendedAttribute.h"
-#include "TextLines.h"
+#include "platform/ExtendedAttribute.h"
+#include "platform/TextLines.h"
 #include "platform/ProcessRunner.h"
 #include "platform/ToolPaths.h"
-#include "tools/WiFiNetworks.h"
+#include "platform/WiFiNetworks.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -123,14 +123,14 @@ CleanupFailure Cleaner::run(const CleanupStep &step, const QString &runStamp) co
                 return failureOf(runTool(ToolPaths::path(Tool::Qlmanage), {QStringLiteral("-r"), QStringLiteral("cache")}));
             },
             [&](const Step::EmptyTrash &) {
-                return AppleScript::run(QStringLiteral("tell application \"Finder\" to empty trash"),
-                                        Text::tr("Finder couldn't empty the Trash."));
+                return failureOf(AppleScript::run(QStringLiteral("tell application \"Finder\" to empty trash"),
+                                        Text::tr("Finder couldn't empty the Trash.")).error);
             },
             [&](const Step::DeleteLocalSnapshots &) { return deleteLocalSnapshots(); },
             [&](const Step::PurgePrintJobs &) {
-                return AppleScript::run(
+                return failureOf(AppleScript::run(
                     QStringLiteral("do shell script \"/usr/bin/cancel -a -x\" with administrator privileges"),
-                    Text::tr("The print jobs couldn't be cleared."));
+                    Text::tr("The print jobs couldn't be cleared.")).error);
             },
         },
         step);
@@ -138,8 +138,8 @@ CleanupFailure Cleaner::run(const CleanupStep &step, const QString &runStamp) co
 
 CleanupFailure Cleaner::forget(const QStringList &networks, const QString &interface) const
 {
-    if (CleanupFailure failure = AppleScript::run(WiFiNetworks::removalScript(interface, networks),
-                                                  Text::tr("The networks couldn't be removed.")))
+    if (CleanupFailure failure = failureOf(AppleScript::run(WiFiNetworks::removalScript(interface, networks),
+                                                  Text::tr("The networks couldn't be removed.")).error))
         return failure;
     const QStringList listed = WiFiNetworks::list(interface);
     QStringList remaining;
@@ -176,7 +176,7 @@ CleanupFailure Cleaner::trashApp(const Step::TrashApp &step) const
         return std::nullopt;
     const QString source = QStringLiteral("tell application \"Finder\" to delete (POSIX file ")
                            + AppleScript::literal(step.path) + QLatin1Char(')');
-    return AppleScript::run(source, Text::fill(Text::tr("%@ couldn't be moved to the Trash.", "A file name"), {QFileInfo(step.path).fileName()}));
+    return failureOf(AppleScript::run(source, Text::fill(Text::tr("%@ couldn't be moved to the Trash.", "A file name"), {QFileInfo(step.path).fileName()})).error);
 }
 
 CleanupFailure Cleaner::removeLaunchItems(const Step::RemoveLaunchItems &step) const
@@ -216,7 +216,7 @@ CleanupFailure Cleaner::removeLaunchItems(const Step::RemoveLaunchItems &step) c
                                                             | QDir::NoDotAndDotDot);
     const QString source = LaunchItem::adminScript(system, trashFolder, userName(),
                                                    QSet<QString>(inTrash.cbegin(), inTrash.cend()));
-    if (CleanupFailure failure = AppleScript::run(source, movedFailure))
+    if (CleanupFailure failure = failureOf(AppleScript::run(source, movedFailure).error))
         return failure;
     // The shell reports only its last command: make sure every file really went.
     for (const LaunchItem &item : std::as_const(system)) {
@@ -245,9 +245,9 @@ CleanupFailure Cleaner::deleteLocalSnapshots()
     QStringList commands;
     for (const QString &date : dates)
         commands.append(QStringLiteral("/usr/bin/tmutil deletelocalsnapshots ") + date);
-    return AppleScript::run(QStringLiteral("do shell script \"") + commands.join(QStringLiteral("; "))
+    return failureOf(AppleScript::run(QStringLiteral("do shell script \"") + commands.join(QStringLiteral("; "))
                                 + QStringLiteral("\" with administrator privileges"),
-                            Text::tr("The snapshots couldn't be deleted."));
+                            Text::tr("The snapshots couldn't be deleted.")).error);
 }
 
 QStringList Cleaner::snapshotDates(const QString &output)

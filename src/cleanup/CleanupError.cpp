@@ -1,4 +1,4 @@
-#include "CleanupError.h"
+#include "cleanup/CleanupError.h"
 
 #include "platform/Text.h"
 

@@ -18,3 +18,9 @@ struct CleanupError
 
 // What a step or a backup gives back: nothing when it was done, else why not.
 using CleanupFailure = std::optional<CleanupError>;
+
+// A failure carrying a tool's message, when there is one.
+inline CleanupFailure failureOf(const std::optional<QString> &message)
+{
+    return message ? CleanupFailure(CleanupError::tool(*message)) : std::nullopt;
+}

@@ -1,6 +1,6 @@
-#include "CleanupOptions.h"
+#include "cleanup/CleanupOptions.h"
 
-#include "Cleaner.h"
+#include "cleanup/Cleaner.h"
 #include "audit/AuditSummary.h"
 
 #include <QSet>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CleanupPlan.h"
-#include "audit/Report.h"
+#include "cleanup/CleanupPlan.h"
+#include "report/Report.h"
 
 #include <QList>
 #include <QString>

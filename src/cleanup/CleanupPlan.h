@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CleanupStep.h"
-#include "QuitRequirement.h"
+#include "cleanup/CleanupStep.h"
+#include "cleanup/QuitRequirement.h"
 
 #include <QList>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CleanupPlan.h"
+#include "cleanup/CleanupPlan.h"
 
 #include <QList>
 #include <QUuid>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "SQLChange.h"
-#include "SecureSites.h"
-#include "WhereFroms.h"
-#include "tools/LaunchItem.h"
+#include "cleanup/SQLChange.h"
+#include "cleanup/SecureSites.h"
+#include "cleanup/WhereFroms.h"
+#include "platform/LaunchItem.h"
 
 #include <QList>
 #include <QString>

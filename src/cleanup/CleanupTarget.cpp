@@ -1,4 +1,4 @@
-#include "CleanupTarget.h"
+#include "cleanup/CleanupTarget.h"
 
 #include <algorithm>
 

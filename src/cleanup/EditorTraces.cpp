@@ -1,7 +1,7 @@
-#include "EditorTraces.h"
+#include "cleanup/EditorTraces.h"
 
-#include "CatalogueFiles.h"
-#include "CatalogueRow.h"
+#include "cleanup/CatalogueFiles.h"
+#include "cleanup/CatalogueRow.h"
 
 #include <QFile>
 #include <QFileInfo>

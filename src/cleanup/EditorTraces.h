@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CleanupPlan.h"
-#include "SQLChange.h"
-#include "audit/Report.h"
+#include "cleanup/CleanupPlan.h"
+#include "cleanup/SQLChange.h"
+#include "report/Report.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "RecentRange.h"
+#include "cleanup/RecentRange.h"
 
 #include "platform/Text.h"
 

@@ -1,4 +1,4 @@
-#include "ScheduledCleanup.h"
+#include "cleanup/ScheduledCleanup.h"
 
 #include "demo/DemoMode.h"
 #include "platform/Defaults.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Cleaner.h"
-#include "CleanupPlan.h"
+#include "cleanup/Cleaner.h"
+#include "cleanup/CleanupPlan.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "ScheduledCleanup.h"
+#include "cleanup/ScheduledCleanup.h"
 
-#include "CleanupError.h"
+#include "cleanup/CleanupError.h"
 #include "demo/DemoMode.h"
 #include "platform/ProcessRunner.h"
 #include "platform/ToolPaths.h"

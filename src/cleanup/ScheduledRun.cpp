@@ -1,8 +1,8 @@
-#include "ScheduledCleanup.h"
+#include "cleanup/ScheduledCleanup.h"
 
-#include "ChromiumProfiles.h"
-#include "CleanupTarget.h"
-#include "TargetedSQL.h"
+#include "cleanup/ChromiumProfiles.h"
+#include "cleanup/CleanupTarget.h"
+#include "cleanup/TargetedSQL.h"
 #include "platform/Defaults.h"
 #include "platform/Text.h"
 

@@ -1,4 +1,4 @@
-#include "SecureSites.h"
+#include "cleanup/SecureSites.h"
 
 #include <QCryptographicHash>
 #include <QFile>

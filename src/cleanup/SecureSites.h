@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CleanupError.h"
+#include "cleanup/CleanupError.h"
 
 #include <QSet>
 #include <QString>

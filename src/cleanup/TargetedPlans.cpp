@@ -1,6 +1,6 @@
-#include "Cleaner.h"
+#include "cleanup/Cleaner.h"
 
-#include "TargetedSQL.h"
+#include "cleanup/TargetedSQL.h"
 #include "platform/SystemPaths.h"
 #include "platform/Text.h"
 

@@ -1,4 +1,4 @@
-#include "TargetedSQL.h"
+#include "cleanup/TargetedSQL.h"
 
 #include <QLocale>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CleanupTarget.h"
-#include "SQLChange.h"
+#include "cleanup/CleanupTarget.h"
+#include "cleanup/SQLChange.h"
 
 #include <QDateTime>
 #include <QList>

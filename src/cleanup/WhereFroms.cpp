@@ -1,9 +1,9 @@
-#include "WhereFroms.h"
+#include "cleanup/WhereFroms.h"
 
-#include "CleanupTarget.h"
-#include "ExtendedAttribute.h"
-#include "PropertyList.h"
-#include "TextLines.h"
+#include "cleanup/CleanupTarget.h"
+#include "platform/ExtendedAttribute.h"
+#include "platform/PropertyList.h"
+#include "platform/TextLines.h"
 #include "platform/ProcessRunner.h"
 #include "platform/ToolPaths.h"
 

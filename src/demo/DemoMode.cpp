@@ -1,4 +1,4 @@
-#include "DemoMode.h"
+#include "demo/DemoMode.h"
 
 #include <QCoreApplication>
 #include <QStringList>

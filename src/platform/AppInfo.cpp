@@ -1,7 +1,7 @@
-#include "AppInfo.h"
+#include "platform/AppInfo.h"
 
-#include "Resources.h"
-#include "Text.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "ByteCount.h"
+#include "platform/ByteCount.h"
 
-#include "Text.h"
+#include "platform/Text.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "Defaults.h"
+#include "platform/Defaults.h"
 
 #include <QSettings>
 

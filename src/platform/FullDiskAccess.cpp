@@ -1,7 +1,7 @@
-#include "FullDiskAccess.h"
+#include "platform/FullDiskAccess.h"
 
-#include "AppInfo.h"
-#include "SystemPaths.h"
+#include "platform/AppInfo.h"
+#include "platform/SystemPaths.h"
 
 #include <QDesktopServices>
 #include <QFile>

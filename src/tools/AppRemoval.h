@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LaunchItem.h"
+#include "platform/LaunchItem.h"
 
 #include <QList>
 #include <QString>

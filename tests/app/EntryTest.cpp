@@ -1,8 +1,8 @@
-#include "app/AboutView.h"
+#include "sheets/AboutView.h"
 #include "app/AppDelegate.h"
-#include "app/MainWindow.h"
+#include "window/MainWindow.h"
 #include "app/VellumarkApp.h"
-#include "audit/AuditModel.h"
+#include "model/AuditModel.h"
 #include "fixtures/TempHome.h"
 #include "platform/Defaults.h"
 

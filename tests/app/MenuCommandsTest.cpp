@@ -1,4 +1,4 @@
-#include "WindowFixture.h"
+#include "fixtures/WindowFixture.h"
 #include "app/MenuCommands.h"
 #include "platform/AppInfo.h"
 

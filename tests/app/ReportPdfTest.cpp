@@ -1,5 +1,5 @@
 #include "../audit/ReportFixture.h"
-#include "audit/AuditModel.h"
+#include "model/AuditModel.h"
 #include "audit/ReportPDF.h"
 #include "audit/ReportText.h"
 #include "platform/Defaults.h"

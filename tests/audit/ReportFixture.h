@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audit/CleanupRecord.h"
-#include "audit/Report.h"
+#include "report/Report.h"
 
 #include <QFile>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "audit/Report.h"
+#include "report/Report.h"
 #include "fixtures/MacHome.h"
 #include "fixtures/TempHome.h"
 

@@ -1,5 +1,5 @@
 #include "CatalogueTestKit.h"
-#include "audit/Report.h"
+#include "report/Report.h"
 #include "cleanup/Cleaner.h"
 #include "cleanup/CleanupOptions.h"
 #include "fixtures/MacHome.h"

@@ -1,7 +1,7 @@
 #include "fakes/FakeTools.h"
 #include "fixtures/CleanupFixtures.h"
 #include "fixtures/MacHome.h"
-#include "cleanup/RunningApps.h"
+#include "platform/RunningApps.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "cleanup/AppleScript.h"
+#include "platform/AppleScript.h"
 #include "fakes/FakeTools.h"
 #include "fixtures/CleanupFixtures.h"
 #include "platform/SystemPaths.h"

@@ -1,5 +1,5 @@
 #include "CatalogueTestKit.h"
-#include "audit/AuditModel.h"
+#include "model/AuditModel.h"
 #include "cleanup/Cleaner.h"
 #include "cleanup/CleanupOptions.h"
 #include "cleanup/RecentRange.h"

@@ -1,4 +1,4 @@
-#include "cleanup/PropertyList.h"
+#include "platform/PropertyList.h"
 #include "cleanup/ScheduledCleanup.h"
 #include "demo/DemoMode.h"
 #include "fakes/FakeTools.h"

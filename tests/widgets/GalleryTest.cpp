@@ -1,8 +1,8 @@
 // Renders the widget kit and the page header in light and dark. Set VELLUMARK_GALLERY_DIR to keep
 // the PNGs for a look; otherwise they go to a temporary folder.
-#include "app/AuditingLabel.h"
-#include "app/PageHeader.h"
-#include "app/PageTint.h"
+#include "widgets/AuditingLabel.h"
+#include "widgets/PageHeader.h"
+#include "widgets/PageTint.h"
 #include "widgets/CapsuleBadge.h"
 #include "widgets/Card.h"
 #include "widgets/CheckRow.h"

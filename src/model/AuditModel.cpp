@@ -1,0 +1,251 @@
+#include "model/AuditModel.h"
+
+#include "audit/AuditHistory.h"
+#include "audit/AuditRunner.h"
+#include "audit/AuditSummary.h"
+#include "platform/Defaults.h"
+#include "platform/Text.h"
+
+#include <QDir>
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QStorageInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int kHistoryKept = 20;
+
+// An array of texts; anything else reads as nothing ticked.
+QSet<QString> storedTexts(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QStringList) {
+        const QStringList texts = value.toStringList();
+        return {texts.begin(), texts.end()};
+    }
+    if (value.typeId() != QMetaType::QVariantList)
+        return {};
+    QSet<QString> texts;
+    for (const QVariant &element : value.toList()) {
+        if (element.typeId() != QMetaType::QString)
+            return {};
+        texts.insert(element.toString());
+    }
+    return texts;
+}
+
+// What a finished audit learnt from the history; absent when nothing was compared.
+struct Comparison
+{
+    std::optional<QDateTime> lastDate;
+    QList<AuditChange> changes;
+};
+
+// Summarises, compares and saves off the main thread: for a large report this is the slowest
+// part of an audit's end and would otherwise stall the window.
+std::optional<Comparison> compareWithLastAudit(const QList<ReportSection> &sections)
+{
+    const AuditSummary summary(QDateTime::currentDateTimeUtc(), sections);
+    // A report without a single finding says nothing about this Mac; as the newest history file
+    // it would make the next audit report everything as new.
+    if (summary.entries.isEmpty())
+        return std::nullopt;
+    const QString folder = AuditHistory::folder();
+    // Read before the save, so an audit is never compared with itself.
+    const std::optional<AuditSummary> last = AuditHistory::latest(folder);
+    Comparison comparison;
+    if (last) {
+        comparison.lastDate = last->date;
+        comparison.changes = AuditHistory::changes(*last, summary);
+    }
+    AuditHistory::save(summary, folder, kHistoryKept);
+    return comparison;
+}
+
+struct EndWork
+{
+    std::optional<Comparison> comparison;
+    std::optional<qint64> freeSpace;
+};
+
+} // namespace
+
+// One audit from start() to its end: the task's handle, the fold of its records, the script's
+// stream and the free-space read that closes it.
+class AuditModel::AuditRun : public QObject
+{
+public:
+    using QObject::QObject;
+
+    QPromise<void> promise;
+    QFutureWatcher<void> cancelWatch;
+    ReportBuilder builder;
+    std::unique_ptr<AuditStream> stream;
+    QFutureWatcher<EndWork> endWork;
+    qsizetype records = 0;
+    bool begun = false;
+    bool ending = false;
+};
+
+AuditModel::AuditModel(QObject *parent) : AuditModel(Defaults::standard(), parent) {}
+
+AuditModel::AuditModel(Defaults &defaults, QObject *parent)
+    : QObject(parent), m_handOverTicked(storedTexts(defaults.value(u"handOverTicked"_s)))
+{
+}
+
+AuditModel::~AuditModel() = default;
+
+std::optional<qint64> AuditModel::freeSpace()
+{
+    const QStorageInfo volume(QDir::homePath());
+    if (!volume.isValid() || !volume.isReady())
+        return std::nullopt;
+    const qint64 bytes = volume.bytesAvailable();
+    if (bytes < 0)
+        return std::nullopt;
+    return bytes;
+}
+
+void AuditModel::start()
+{
+    // One audit at a time, also while a started audit has yet to take its first step.
+    if (m_isRunning || m_run)
+        return;
+    m_run = new AuditRun(this);
+    m_run->promise.start();
+    const QFuture<void> task = m_run->promise.future();
+    connect(&m_run->cancelWatch, &QFutureWatcherBase::canceled, m_run, [this, audit = m_run] {
+        // Before the first step run() sees the cancellation itself; once the run has ended (it may
+        // still be waiting for deletion) a late cancel has nothing left to stop.
+        if (m_run == audit && audit->begun)
+            end(End::stopped);
+    });
+    m_run->cancelWatch.setFuture(task);
+    setRunTask(task);
+    QMetaObject::invokeMethod(m_run, [this] { run(); }, Qt::QueuedConnection);
+}
+
+void AuditModel::stop()
+{
+    if (m_runTask)
+        m_runTask->cancel();
+}
+
+void AuditModel::run()
+{
+    AuditRun *audit = m_run;
+    audit->begun = true;
+    setIsRunning(true);
+    setErrorMessage(std::nullopt);
+    setCurrentStep(Text::tr("Starting", "Progress, before the first part of the audit or search"));
+    if (audit->promise.isCanceled()) {
+        end(End::stopped);
+        return;
+    }
+
+    QStringList arguments;
+    if (m_includeTopSites)
+        arguments << u"-v"_s;
+    if (m_deepScan)
+        arguments << u"-deep"_s;
+    // The report shown so far stays until the first record arrives.
+    audit->stream = AuditRunner::lines(arguments);
+    connect(audit->stream.get(), &AuditStream::records, audit, [this](const QList<ReportLine> &records) {
+        applyRecords(records);
+    });
+    connect(audit->stream.get(), &AuditStream::finished, audit, [this] {
+        // Output without one record is no audit: it must not replace the report or the history.
+        if (m_run->records == 0)
+            end(End::failed, Text::tr("The audit gave no results. The audit script printed nothing this app could read."));
+        else
+            end(End::finished);
+    });
+    connect(audit->stream.get(), &AuditStream::failed, audit, [this](const QString &message) {
+        end(End::failed, message);
+    });
+}
+
+// A whole read is folded before the report is published once: nothing runs in between, so the
+// views see the same report as after publishing every record, and the builder's lists are not
+// copied once per record.
+void AuditModel::applyRecords(const QList<ReportLine> &records)
+{
+    AuditRun *audit = m_run;
+    if (audit->ending || audit->promise.isCanceled())
+        return;
+    std::optional<QString> step;
+    for (const ReportLine &record : records) {
+        audit->builder.apply(record);
+        if (record.t == u"section" && record.title)
+            step = record.title;
+    }
+    audit->records += records.size();
+    setSections(audit->builder.sections);
+    setMeta(audit->builder.meta);
+    if (step)
+        setCurrentStep(*step);
+}
+
+void AuditModel::end(End how, const std::optional<QString> &message)
+{
+    AuditRun *audit = m_run;
+    if (audit->ending)
+        return;
+    audit->ending = true;
+    // After a stop this ends the script and whatever it started.
+    if (audit->stream)
+        audit->stream->cancel();
+
+    const bool compare = how == End::finished;
+    switch (how) {
+    case End::finished:
+        if (m_cleanupBefore) {
+            const CleanupBefore &before = *m_cleanupBefore;
+            setLastCleanup(CleanupRecord{before.date, before.outcome.done, before.outcome.failed,
+                                         CleanupRecord::changesBetween(before.sections, audit->builder.sections),
+                                         m_cleanupSpace});
+        }
+        m_cleanupBefore.reset();
+        break;
+    case End::stopped:
+        setErrorMessage(Text::tr("Audit stopped. The results so far are shown."));
+        m_cleanupBefore.reset();
+        break;
+    case End::failed:
+        // The clean-up waiting for its record keeps waiting for the next finished audit.
+        setErrorMessage(message);
+        break;
+    }
+    setNeedsFullDiskAccess(audit->builder.needsFullDiskAccess);
+
+    connect(&audit->endWork, &QFutureWatcherBase::finished, audit, [this] {
+        const EndWork work = m_run->endWork.result();
+        if (work.comparison) {
+            setLastAuditDate(work.comparison->lastDate);
+            setChangesSinceLast(work.comparison->changes);
+        }
+        setFreeSpaceNow(work.freeSpace);
+        finishRun();
+    });
+    audit->endWork.setFuture(QtConcurrent::run([compare, sections = audit->builder.sections] {
+        EndWork work;
+        if (compare)
+            work.comparison = compareWithLastAudit(sections);
+        work.freeSpace = AuditModel::freeSpace();
+        return work;
+    }));
+}
+
+void AuditModel::finishRun()
+{
+    AuditRun *audit = std::exchange(m_run, nullptr);
+    setIsRunning(false);
+    setCurrentStep({});
+    audit->promise.finish();
+    // Called from one of its own watchers' signals.
+    audit->deleteLater();
+}
+

@@ -1,0 +1,293 @@
+#include "pages/FindingCard.h"
+
+#include "pages/AboutText.h"
+#include "pages/ReportDisplay.h"
+#include "model/AuditModel.h"
+#include "audit/AuditText.h"
+#include "platform/Text.h"
+#include "widgets/CapsuleBadge.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/PlainLabel.h"
+#include "widgets/SymbolView.h"
+#include "widgets/Symbols.h"
+#include "widgets/Theme.h"
+
+#include <QEvent>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int indent = 26;
+constexpr int textLines = 3;
+
+struct StatusLook
+{
+    FindingStatus status;
+    QStringView symbol;
+    Theme::Color color;
+    const char *help;
+};
+
+constexpr std::array statusLooks{
+    StatusLook{FindingStatus::found, u"circle.fill", Theme::Color::Blue, QT_TRANSLATE_NOOP("Vellumark", "Traces found here")},
+    StatusLook{FindingStatus::missing, u"circle", Theme::Color::Secondary,
+               QT_TRANSLATE_NOOP("Vellumark", "None of these traces are here")},
+    StatusLook{FindingStatus::blocked, u"lock.fill", Theme::Color::Yellow,
+               QT_TRANSLATE_NOOP("Vellumark", "Blocked by macOS. Needs Full Disk Access.")},
+};
+
+const StatusLook &lookOf(FindingStatus status)
+{
+    for (const StatusLook &look : statusLooks) {
+        if (look.status == status)
+            return look;
+    }
+    return statusLooks.front();
+}
+
+// A borderless button with the folder symbol that shows a path in Finder.
+QToolButton *finderButton(const QString &title, bool symbolOnly)
+{
+    auto *button = new QToolButton;
+    button->setAutoRaise(true);
+    button->setIcon(Symbols::icon(u"folder"_s));
+    button->setText(title);
+    button->setToolTip(Text::tr("Show in Finder"));
+    button->setToolButtonStyle(symbolOnly ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+// Plain text wrapped onto at most a few lines; the last shown line ends with an ellipsis when the
+// text goes on. The whole text stays selectable through copy and shows as the tooltip when cut.
+class ClampedLabel : public QLabel
+{
+public:
+    explicit ClampedLabel(int lines) : m_lines(lines)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+
+    void setFullText(const QString &text)
+    {
+        m_full = text;
+        clamp();
+    }
+    const QString &fullText() const { return m_full; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        clamp();
+    }
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            clamp();
+    }
+
+private:
+    void clamp()
+    {
+        const QString shown = clamped(width());
+        if (shown != text())
+            setText(shown);
+        setToolTip(shown == m_full ? QString() : m_full);
+    }
+    QString clamped(int width) const
+    {
+        if (width <= 0)
+            return m_full;
+        const QFontMetrics metrics(font());
+        const auto fits = [&](const QString &candidate) {
+            return metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, candidate).height()
+                   <= metrics.lineSpacing() * m_lines;
+        };
+        if (fits(m_full))
+            return m_full;
+        // The longest cut that still fits, found by halving.
+        qsizetype low = 0;
+        qsizetype high = m_full.size();
+        while (low < high) {
+            const qsizetype middle = (low + high + 1) / 2;
+            if (fits(m_full.first(middle) + u"…"_s))
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        return m_full.first(low) + u"…"_s;
+    }
+
+    QString m_full;
+    int m_lines;
+};
+
+// The finding's status as one symbol, with what it means as help.
+class StatusIcon : public SymbolView
+{
+public:
+    explicit StatusIcon(FindingStatus status) { setStatus(status); }
+
+    void setStatus(FindingStatus status)
+    {
+        const StatusLook &look = lookOf(status);
+        setName(look.symbol.toString());
+        setColor(look.color);
+        setToolTip(Text::tr(look.help));
+    }
+};
+
+ItemRow::ItemRow(const ReportItem &item, QWidget *parent)
+    : QWidget(parent), m_count(PlainLabel::make({}, Theme::TextStyle::Callout)),
+      m_text(new ClampedLabel(textLines)),
+      m_badge(new CapsuleBadge(Text::tr("Reads every site"), Theme::Color::Orange, u"eye.fill"_s)),
+      m_show(finderButton(Text::tr("Show"), true))
+{
+    m_count->setMinimumWidth(44);
+    m_count->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Theme::setTextColor(m_count, Theme::Color::Secondary);
+    m_badge->setToolTip(Text::tr("This extension can read and change every page you visit."));
+    connect(m_show, &QToolButton::clicked, this, [this] {
+        if (m_path)
+            AuditModel::showInFinder(*m_path);
+    });
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(m_count, 0, Qt::AlignTop);
+    row->addWidget(m_text, 1, Qt::AlignTop);
+    row->addWidget(m_badge, 0, Qt::AlignTop);
+    row->addStretch(0);
+    row->addWidget(m_show, 0, Qt::AlignTop);
+    setItem(item);
+}
+
+void ItemRow::setItem(const ReportItem &item)
+{
+    m_count->setText(item.count);
+    m_count->setVisible(!item.count.isEmpty());
+    const std::optional<QString> name = ReportDisplay::everySiteName(item.text);
+    const QString shown = name.value_or(item.text);
+    Theme::setTextStyle(m_text, Theme::TextStyle::Callout,
+                        name ? std::optional(QFont::Medium) : std::optional<QFont::Weight>());
+    m_text->setFullText(shown);
+    m_badge->setVisible(name.has_value());
+    // An extension's name is short: its badge follows it, and the space goes after the badge.
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    row->setStretchFactor(m_text, name ? 0 : 1);
+    row->setStretch(3, name ? 1 : 0);
+    m_path = item.path;
+    m_show->setVisible(item.path.has_value());
+}
+
+FindingCard::FindingCard(const Finding &finding, QWidget *parent)
+    : Card(parent), m_status(new StatusIcon(finding.status)),
+      m_label(PlainLabel::make({}, std::nullopt, QFont::Medium)), m_value(PlainLabel::wrapping({})),
+      m_pathRow(new QWidget), m_path(new ElidedLabel), m_items(new QWidget), m_itemLayout(new QVBoxLayout(m_items)),
+      m_about(new AboutText({}, std::nullopt))
+{
+    setFill(Theme::Color::QuaternaryFill, 0.5);
+    setRadius(8);
+    content()->setSpacing(8);
+
+    m_label->setWordWrap(true);
+    Theme::setTextStyle(m_label, Theme::TextStyle::Body, QFont::Medium);
+    m_value->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(m_status, 0, Qt::AlignTop);
+    header->addWidget(m_label, 1, Qt::AlignTop);
+    header->addSpacing(16);
+    header->addWidget(m_value, 0, Qt::AlignTop);
+    content()->addLayout(header);
+
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPixelSize(Theme::pixelSize(Theme::TextStyle::Caption));
+    m_path->setFont(mono);
+    m_path->setElideMode(Qt::ElideMiddle);
+    Theme::setTextColor(m_path, Theme::Color::Secondary);
+    QToolButton *finder = finderButton(Text::tr("Show in Finder"), false);
+    Theme::setTextStyle(finder, Theme::TextStyle::Caption);
+    connect(finder, &QToolButton::clicked, this, [this] {
+        if (m_finding.path)
+            AuditModel::showInFinder(*m_finding.path);
+    });
+    auto *pathRow = new QHBoxLayout(m_pathRow);
+    pathRow->setContentsMargins(0, 0, 0, 0);
+    pathRow->setSpacing(6);
+    pathRow->addWidget(m_path, 1);
+    pathRow->addWidget(finder, 0);
+    content()->addWidget(m_pathRow);
+
+    m_itemLayout->setContentsMargins(indent, 0, 0, 0);
+    m_itemLayout->setSpacing(3);
+    content()->addWidget(m_items);
+
+    m_about->setContentsMargins(indent, 0, 0, 0);
+    m_about->setTextStyle(Theme::TextStyle::Callout);
+    content()->addWidget(m_about);
+
+    setFinding(finding);
+}
+
+FindingCard::~FindingCard() = default;
+
+void FindingCard::setFinding(const Finding &finding)
+{
+    m_finding = finding;
+    m_status->setStatus(finding.status);
+    m_label->setText(AuditText::label(finding.label));
+    m_value->setText(AuditText::value(finding.value));
+    Theme::setTextColor(m_value,
+                        finding.status == FindingStatus::found ? Theme::Color::Primary : Theme::Color::Secondary);
+
+    m_pathRow->setVisible(finding.path.has_value());
+    if (finding.path) {
+        m_path->setText(ReportDisplay::displayPath(*finding.path));
+        m_pathRow->setToolTip(*finding.path);
+    }
+
+    // Items only grow while the audit runs: keep the rows there are, add the new ones.
+    for (qsizetype i = 0; i < finding.items.size(); ++i) {
+        if (i < m_rows.size()) {
+            m_rows.at(i)->setItem(finding.items.at(i));
+        } else {
+            auto *row = new ItemRow(finding.items.at(i));
+            m_itemLayout->addWidget(row);
+            m_rows.append(row);
+        }
+    }
+    while (m_rows.size() > finding.items.size())
+        delete m_rows.takeLast();
+    m_items->setVisible(!m_rows.isEmpty());
+
+    m_about->setVisible(finding.about.has_value());
+    if (finding.about)
+        m_about->set(AuditText::text(*finding.about), finding.url);
+}
+
+QLabel *ItemRow::textLabel() const
+{
+    return m_text;
+}
+
+QString ItemRow::fullText() const
+{
+    return m_text->fullText();
+}

@@ -1,0 +1,94 @@
+#include "pages/OverviewHeader.h"
+
+#include "pages/QuickActions.h"
+#include "model/WindowFigures.h"
+#include "model/AuditModel.h"
+#include "platform/ByteCount.h"
+#include "platform/Text.h"
+#include "widgets/StatTile.h"
+
+#include <QFutureWatcher>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString ellipsis = u"…"_s;
+constexpr qreal dimmed = 0.6;
+} // namespace
+
+OverviewHeader::OverviewHeader(AuditModel &model, QWidget *parent)
+    : QWidget(parent), m_model(model), m_places(new StatTile({}, {}, u"scope"_s)),
+      m_freed(new StatTile({}, Text::tr("could be freed in Clean Up"), u"arrow.down.right.circle"_s)),
+      m_free(new StatTile({}, Text::tr("free on this Mac", "Below an amount of disk space"), u"internaldrive"_s)),
+      m_actions(new QuickActions(model)), m_dim(new QGraphicsOpacityEffect(this))
+{
+    m_freed->setClickable(true);
+    connect(m_freed, &StatTile::clicked, &model, [&model] { model.setSelection(u"cleanup"_s); });
+
+    auto *tiles = new QHBoxLayout;
+    tiles->setSpacing(12);
+    tiles->addWidget(m_places, 1);
+    tiles->addWidget(m_freed, 1);
+    tiles->addWidget(m_free, 1);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addLayout(tiles);
+    column->addWidget(m_actions);
+
+    m_dim->setOpacity(1.0);
+    m_dim->setEnabled(false);
+    setGraphicsEffect(m_dim);
+
+    connect(&model, &AuditModel::freeSpaceNowChanged, this, &OverviewHeader::refresh);
+}
+
+void OverviewHeader::refresh()
+{
+    const bool running = m_model.isRunning();
+    setEnabled(!running);
+    m_dim->setEnabled(running);
+    m_dim->setOpacity(running ? dimmed : 1.0);
+
+    const qsizetype places = WindowFigures::placesWithTraces(m_model);
+    m_places->setValue(QString::number(places));
+    m_places->setCaption(places == 1 ? Text::tr("place with traces", "After the number of places, shown above it")
+                                     : Text::tr("places with traces", "After the number of places, shown above it"));
+
+    if (running) {
+        m_freed->setValue(ellipsis);
+    } else {
+        const qint64 reclaimable = WindowFigures::cleanup(m_model).reclaimable;
+        m_freed->setValue(reclaimable > 0 ? ByteCount::format(reclaimable)
+                                          : Text::tr("None", "No space could be freed"));
+    }
+    const std::optional<qint64> &free = m_model.freeSpaceNow();
+    m_free->setValue(free ? ByteCount::format(*free) : ellipsis);
+}
+
+void OverviewHeader::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    readFreeSpace();
+}
+
+void OverviewHeader::readFreeSpace()
+{
+    if (m_model.freeSpaceNow() || m_reading)
+        return;
+    m_reading = true;
+    // The read is not stopped when the page leaves the screen: its result is still stored.
+    auto *watcher = new QFutureWatcher<std::optional<qint64>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        if (const std::optional<qint64> free = watcher->result())
+            m_model.setFreeSpaceNow(free);
+        m_reading = false;
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run(&AuditModel::freeSpace));
+}

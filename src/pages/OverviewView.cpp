@@ -1,0 +1,232 @@
+#include "pages/OverviewView.h"
+
+#include "widgets/AuditingLabel.h"
+#include "pages/OverviewHeader.h"
+#include "pages/OverviewRow.h"
+#include "widgets/SectionIcon.h"
+#include "model/AuditModel.h"
+#include "audit/AuditText.h"
+#include "platform/Text.h"
+#include "widgets/PlainLabel.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLocale>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int refreshDelayMs = 16;
+
+struct KindLook
+{
+    AuditChange::Kind kind;
+    OverviewView::ChangeLook look;
+};
+
+// Orange marks more traces than before, green fewer.
+constexpr std::array kindLooks{
+    KindLook{AuditChange::Kind::appeared, {u"plus.circle.fill", Theme::Color::Orange}},
+    KindLook{AuditChange::Kind::gone, {u"minus.circle.fill", Theme::Color::Green}},
+    KindLook{AuditChange::Kind::more, {u"arrow.up.circle.fill", Theme::Color::Orange}},
+    KindLook{AuditChange::Kind::fewer, {u"arrow.down.circle.fill", Theme::Color::Green}},
+    KindLook{AuditChange::Kind::grew, {u"arrow.up.circle.fill", Theme::Color::Orange}},
+    KindLook{AuditChange::Kind::shrank, {u"arrow.down.circle.fill", Theme::Color::Green}},
+};
+
+QLabel *sectionTitle(const QString &text)
+{
+    QLabel *label = PlainLabel::make(text, Theme::TextStyle::Subheadline, QFont::DemiBold);
+    Theme::setTextColor(label, Theme::Color::Secondary);
+    label->setContentsMargins(8, 10, 8, 4);
+    return label;
+}
+
+QLabel *secondaryLine(const QString &text)
+{
+    QLabel *label = PlainLabel::wrapping(text);
+    Theme::setTextColor(label, Theme::Color::Secondary);
+    label->setContentsMargins(8, 4, 8, 4);
+    return label;
+}
+
+} // namespace
+
+OverviewView::OverviewView(AuditModel &model, QWidget *parent)
+    : QWidget(parent), m_model(model), m_header(new OverviewHeader(model)), m_changes(new QWidget),
+      m_changesTitle(sectionTitle({})), m_nothing(secondaryLine(Text::tr("Nothing has changed."))),
+      m_changeList(new QVBoxLayout), m_more(secondaryLine({})), m_sectionsTitle(sectionTitle(Text::tr("Overview"))),
+      m_auditing(new AuditingLabel(Text::tr("Auditing"))), m_sectionList(new QVBoxLayout)
+{
+    auto *headerArea = new QWidget;
+    auto *headerColumn = new QVBoxLayout(headerArea);
+    headerColumn->setContentsMargins(20, 14, 20, 12);
+    headerColumn->addWidget(m_header);
+
+    auto *divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setFixedHeight(1);
+    Theme::setTextColor(divider, Theme::Color::Separator);
+
+    auto *changes = new QVBoxLayout(m_changes);
+    changes->setContentsMargins(0, 0, 0, 0);
+    changes->setSpacing(0);
+    changes->addWidget(m_changesTitle);
+    changes->addWidget(m_nothing);
+    m_changeList->setSpacing(0);
+    changes->addLayout(m_changeList);
+    changes->addWidget(m_more);
+
+    Theme::setTextStyle(m_auditing, Theme::TextStyle::Subheadline, QFont::DemiBold);
+    Theme::setTextColor(m_auditing, Theme::Color::Secondary);
+    m_auditing->setContentsMargins(8, 10, 8, 4);
+    m_sectionList->setSpacing(0);
+
+    auto *list = new QWidget;
+    auto *listColumn = new QVBoxLayout(list);
+    listColumn->setContentsMargins(12, 4, 12, 12);
+    listColumn->setSpacing(0);
+    listColumn->addWidget(m_changes);
+    listColumn->addWidget(m_sectionsTitle);
+    listColumn->addWidget(m_auditing, 0, Qt::AlignLeft);
+    listColumn->addLayout(m_sectionList);
+    listColumn->addStretch(1);
+
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(list);
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(headerArea);
+    page->addWidget(divider);
+    page->addWidget(scroll, 1);
+
+    m_refresh.setSingleShot(true);
+    m_refresh.setInterval(refreshDelayMs);
+    connect(&m_refresh, &QTimer::timeout, this, &OverviewView::refreshNow);
+    connect(&model, &AuditModel::sectionsChanged, this, &OverviewView::scheduleRefresh);
+    connect(&model, &AuditModel::isRunningChanged, this, &OverviewView::refreshNow);
+    connect(&model, &AuditModel::changesSinceLastChanged, this, &OverviewView::refreshChanges);
+    connect(&model, &AuditModel::lastAuditDateChanged, this, &OverviewView::refreshChanges);
+    refreshNow();
+}
+
+QString OverviewView::summary(const ReportSection &section)
+{
+    const qsizetype found = section.foundCount();
+    const qsizetype blocked = section.blockedCount();
+    const qsizetype missing = section.findings.size() - found - blocked;
+    QStringList parts;
+    if (found > 0)
+        parts << Text::fill(Text::tr("%lld with traces"), {qint64(found)});
+    if (blocked > 0)
+        parts << Text::fill(Text::tr("%lld blocked"), {qint64(blocked)});
+    if (missing > 0)
+        parts << Text::fill(Text::tr("%lld not present"), {qint64(missing)});
+    if (parts.isEmpty())
+        return Text::tr("Nothing checked");
+    return parts.join(Text::tr(", ", "Between the parts of a short list, such as \"2 with traces, 3 not present\". "
+                                     "Japanese uses 、"));
+}
+
+OverviewView::ChangeLook OverviewView::look(AuditChange::Kind kind)
+{
+    for (const KindLook &entry : kindLooks) {
+        if (entry.kind == kind)
+            return entry.look;
+    }
+    return kindLooks.front().look;
+}
+
+void OverviewView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    refreshNow();
+}
+
+void OverviewView::scheduleRefresh()
+{
+    // A hidden page catches up when it is shown.
+    if (isVisible() && !m_refresh.isActive())
+        m_refresh.start();
+}
+
+void OverviewView::refreshNow()
+{
+    m_refresh.stop();
+    m_header->refresh();
+    refreshChanges();
+    refreshSections();
+}
+
+void OverviewView::refreshChanges()
+{
+    const std::optional<QDateTime> &date = m_model.lastAuditDate();
+    m_changes->setVisible(date && !m_model.isRunning());
+    if (!date)
+        return;
+    const QString when = QLocale().toString(date->toLocalTime(), QLocale::ShortFormat);
+    m_changesTitle->setText(Text::fill(Text::tr("Since your last audit, %@"), {when}));
+
+    const QList<AuditChange> &changes = m_model.changesSinceLast();
+    m_nothing->setVisible(changes.isEmpty());
+    const qsizetype shown = std::min(changes.size(), shownChanges);
+    while (m_changeRows.size() > shown)
+        delete m_changeRows.takeLast();
+    for (qsizetype i = 0; i < shown; ++i) {
+        if (i == m_changeRows.size()) {
+            auto *row = new OverviewRow(false);
+            m_changeList->addWidget(row);
+            m_changeRows.append(row);
+            connect(row, &OverviewRow::clicked, this, [this, i] {
+                const QList<AuditChange> &current = m_model.changesSinceLast();
+                if (i < current.size())
+                    m_model.setSelection(current.at(i).section);
+            });
+        }
+        const AuditChange &change = changes.at(i);
+        const ChangeLook kind = look(change.kind);
+        m_changeRows.at(i)->set(kind.symbol.toString(), kind.color, AuditText::label(change.label),
+                                Text::fill(Text::tr("%@: %@"), {AuditText::text(change.section), change.text}));
+    }
+    const qsizetype more = changes.size() - shown;
+    m_more->setVisible(more > 0);
+    if (more > 0)
+        m_more->setText(Text::fill(Text::tr("And %lld more changes."), {qint64(more)}));
+}
+
+void OverviewView::refreshSections()
+{
+    const bool running = m_model.isRunning();
+    m_sectionsTitle->setVisible(!running);
+    m_auditing->setVisible(running);
+
+    const QList<ReportSection> &sections = m_model.sections();
+    while (m_sectionRows.size() > sections.size())
+        delete m_sectionRows.takeLast();
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        if (i == m_sectionRows.size()) {
+            auto *row = new OverviewRow(true);
+            m_sectionList->addWidget(row);
+            m_sectionRows.append(row);
+            connect(row, &OverviewRow::clicked, this, [this, i] {
+                const QList<ReportSection> &current = m_model.sections();
+                if (i < current.size())
+                    m_model.setSelection(current.at(i).title);
+            });
+        }
+        const ReportSection &section = sections.at(i);
+        m_sectionRows.at(i)->set(SectionIcon::name(section.title), std::nullopt, AuditText::text(section.title),
+                                 summary(section));
+    }
+}

@@ -1,0 +1,80 @@
+#include "pages/PageRegistry.h"
+
+#include "platform/Text.h"
+#include "widgets/PageTint.h"
+
+#include <algorithm>
+
+namespace PageRegistry {
+
+const QList<Page> &all()
+{
+    using enum Group;
+    using namespace PageTint;
+    static const QList<Page> pages = {
+        {u"overview", QT_TRANSLATE_NOOP("Vellumark", "Overview"), u"square.grid.2x2", None, Count::None, {}, nullptr},
+        {u"cleanup", QT_TRANSLATE_NOOP("Vellumark", "Clean Up"), u"trash", CleanUp, Count::Plans, cleanUp, nullptr},
+        {u"quick-clean", QT_TRANSLATE_NOOP("Vellumark", "Quick Clean"), u"bolt", CleanUp, Count::None, quickClean,
+         nullptr},
+        {u"leftovers", QT_TRANSLATE_NOOP("Vellumark", "Leftovers"), u"shippingbox", CleanUp, Count::Leftovers,
+         leftovers, nullptr},
+        {u"remove-app", QT_TRANSLATE_NOOP("Vellumark", "Remove an App"), u"xmark.app", CleanUp, Count::None, removeApp,
+         nullptr},
+        {u"wifi", QT_TRANSLATE_NOOP("Vellumark", "Wi-Fi Networks"), u"wifi", CleanUp, Count::WiFiNetworks, wifi,
+         nullptr},
+        {u"addresses", QT_TRANSLATE_NOOP("Vellumark", "Remembered Addresses"), u"at", CleanUp, Count::Addresses,
+         addresses, nullptr},
+        {u"by-hand", QT_TRANSLATE_NOOP("Vellumark", "By Hand"), u"hand.point.up.left", CleanUp, Count::Guides, byHand,
+         nullptr},
+        {u"schedule", QT_TRANSLATE_NOOP("Vellumark", "Schedule"), u"calendar.badge.clock", CleanUp, Count::None,
+         schedule, nullptr},
+        {u"search", QT_TRANSLATE_NOOP("Vellumark", "Word Search"), u"text.magnifyingglass", Tools, Count::None, search,
+         nullptr},
+        {u"privacy-settings", QT_TRANSLATE_NOOP("Vellumark", "Privacy Settings"), u"hand.raised", Tools, Count::None,
+         privacy, nullptr},
+        {u"photo-locations", QT_TRANSLATE_NOOP("Vellumark", "Photo Locations"), u"location.slash", Tools, Count::None,
+         photoLocations, nullptr},
+        {u"hand-over", QT_TRANSLATE_NOOP("Vellumark", "Hand Over This Mac"), u"laptopcomputer.and.arrow.down", Tools,
+         Count::None, handOver, nullptr},
+    };
+    return pages;
+}
+
+const Page *find(QStringView id)
+{
+    const QList<Page> &pages = all();
+    const auto it = std::find_if(pages.begin(), pages.end(), [id](const Page &page) { return page.id == id; });
+    return it == pages.end() ? nullptr : &*it;
+}
+
+bool isPage(QStringView id)
+{
+    const Page *page = find(id);
+    return page && page->group != Group::None;
+}
+
+std::optional<Theme::Color> tint(QStringView id)
+{
+    const Page *page = find(id);
+    return page ? page->tint : std::nullopt;
+}
+
+QString title(const Page &page)
+{
+    return Text::tr(page.title);
+}
+
+QString groupTitle(Group group)
+{
+    switch (group) {
+    case Group::CleanUp:
+        return Text::tr("Clean Up");
+    case Group::Tools:
+        return Text::tr("Tools");
+    case Group::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace PageRegistry

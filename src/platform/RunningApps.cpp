@@ -1,0 +1,46 @@
+#include "platform/RunningApps.h"
+
+#include "platform/PropertyList.h"
+#include "platform/ProcessRunner.h"
+#include "platform/ToolPaths.h"
+
+#include <QHash>
+
+namespace RunningApps {
+
+QString enclosingApp(const QString &path)
+{
+    const qsizetype end = path.lastIndexOf(QStringLiteral(".app/"));
+    return end < 0 ? QString() : path.left(end + 4);
+}
+
+QSet<QString> bundleIDs()
+{
+    const ProcessResult result = ProcessRunner::run(ToolPaths::path(Tool::Ps),
+                                                    {QStringLiteral("-axww"), QStringLiteral("-o"), QStringLiteral("comm=")});
+    QSet<QString> ids;
+    if (!result.started || result.status != 0)
+        return ids;
+    QHash<QString, QString> bundles;  // many processes share one bundle
+    const QStringList lines = result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        const QString app = enclosingApp(line.trimmed());
+        if (app.isEmpty())
+            continue;
+        auto it = bundles.find(app);
+        if (it == bundles.end()) {
+            const auto info = PropertyList::readDictionary(app + QStringLiteral("/Contents/Info.plist"));
+            it = bundles.insert(app, info ? info->value(QStringLiteral("CFBundleIdentifier")).toString() : QString());
+        }
+        if (!it->isEmpty())
+            ids.insert(*it);
+    }
+    return ids;
+}
+
+bool isRunning(const QString &bundleID)
+{
+    return !bundleID.isEmpty() && bundleIDs().contains(bundleID);
+}
+
+} // namespace RunningApps

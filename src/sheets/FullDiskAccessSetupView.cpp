@@ -1,0 +1,215 @@
+#include "sheets/FullDiskAccessSetupView.h"
+
+#include "sheets/SheetParts.h"
+#include "sheets/SheetSize.h"
+#include "platform/AppInfo.h"
+#include "platform/FullDiskAccess.h"
+#include "platform/Text.h"
+#include "widgets/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int sheetWidth = 520;
+constexpr int badgeSide = 22;
+constexpr int symbolSize = 34;
+
+struct Step
+{
+    const char *text;
+    const char *button;  // nullptr: no control under the text
+    void (*action)();
+};
+
+const Step steps[] = {
+    {QT_TRANSLATE_NOOP("Vellumark", "Open Full Disk Access in System Settings."),
+     QT_TRANSLATE_NOOP("Vellumark", "Open Settings"), &FullDiskAccess::openSettings},
+    {QT_TRANSLATE_NOOP("Vellumark", "Turn on %@. If it isn't in the list, drag the app from Finder into the list, "
+                                    "or click + and choose it."),
+     QT_TRANSLATE_NOOP("Vellumark", "Show App in Finder"), &FullDiskAccess::revealApp},
+    {QT_TRANSLATE_NOOP("Vellumark", "If macOS asks to quit and reopen %@, choose Quit & Reopen, then run the audit "
+                                    "again."),
+     nullptr, nullptr},
+};
+
+// The step's number in a small filled circle.
+class StepBadge : public QWidget
+{
+public:
+    explicit StepBadge(qint64 number)
+        : m_text(Text::fill(Text::tr("%lld"), {number}))
+    {
+        setFixedSize(badgeSide, badgeSide);
+        QFont font = Theme::font(Theme::TextStyle::Callout, QFont::DemiBold);
+        font.setStyleHint(QFont::Monospace);
+        setFont(font);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::color(Theme::Color::QuaternaryFill));
+        painter.drawEllipse(rect());
+        painter.setPen(Theme::color(Theme::Color::Primary));
+        painter.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+};
+
+QWidget *stepRow(qint64 number, const Step &step)
+{
+    const QString product = AppInfo::productName.toString();
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(new StepBadge(number), 0, Qt::AlignTop);
+
+    auto *column = new QVBoxLayout;
+    column->setSpacing(6);
+    column->addWidget(SheetParts::wrapped(Text::fill(Text::tr(step.text), {product})));
+    if (step.button) {
+        auto *button = new QPushButton(Text::tr(step.button));
+        button->setAutoDefault(false);
+        QObject::connect(button, &QPushButton::clicked, button, step.action);
+        column->addWidget(button, 0, Qt::AlignLeft);
+    }
+    layout->addLayout(column, 1);
+    return row;
+}
+
+} // namespace
+
+FullDiskAccessSetupView::FullDiskAccessSetupView(QWidget *parent)
+    : FullDiskAccessSetupView(&FullDiskAccess::isGranted, {}, parent)
+{
+}
+
+FullDiskAccessSetupView::FullDiskAccessSetupView(Probe probe, AccessSetupTiming timing, QWidget *parent)
+    : QDialog(parent)
+    , m_probe(std::move(probe))
+    , m_timing(timing)
+    , m_granted(m_probe())
+    , m_symbol(SheetParts::symbol({}, symbolSize, Theme::Color::Yellow))
+    , m_title(SheetParts::wrapped({}, Theme::TextStyle::Title2, Theme::Color::Primary, QFont::DemiBold))
+    , m_detail(SheetParts::wrapped({}, Theme::TextStyle::Body, Theme::Color::Secondary))
+    , m_waiting(new QWidget)
+    , m_close(new QPushButton)
+{
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(18);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(12);
+    header->addWidget(m_symbol, 0, Qt::AlignVCenter);
+    auto *headerText = new QVBoxLayout;
+    headerText->setSpacing(2);
+    headerText->addWidget(m_title);
+    headerText->addWidget(m_detail);
+    header->addLayout(headerText, 1);
+    layout->addLayout(header);
+
+    auto *waitingLayout = new QVBoxLayout(m_waiting);
+    waitingLayout->setContentsMargins(0, 0, 0, 0);
+    waitingLayout->setSpacing(18);
+    auto *stepList = new QVBoxLayout;
+    stepList->setSpacing(12);
+    qint64 number = 0;
+    for (const Step &step : steps)
+        stepList->addWidget(stepRow(++number, step));
+    waitingLayout->addLayout(stepList);
+    auto *note = new QHBoxLayout;
+    note->setSpacing(8);
+    // A small indeterminate indicator.
+    auto *spinner = new QProgressBar;
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedSize(48, 8);
+    note->addWidget(spinner, 0, Qt::AlignVCenter);
+    note->addWidget(SheetParts::wrapped(Text::tr("Waiting for access. This window notices as soon as it's turned on."),
+                                        Theme::TextStyle::Callout, Theme::Color::Secondary),
+                    1, Qt::AlignVCenter);
+    waitingLayout->addLayout(note);
+    layout->addWidget(m_waiting);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_close->setDefault(true);
+    buttons->addWidget(m_close);
+    layout->addLayout(buttons);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_pollTimer.setInterval(m_timing.poll);
+    connect(&m_pollTimer, &QTimer::timeout, this, &FullDiskAccessSetupView::poll);
+    m_closeTimer.setSingleShot(true);
+    m_closeTimer.setInterval(m_timing.closeDelay);
+    connect(&m_closeTimer, &QTimer::timeout, this, &QDialog::reject);
+
+    showState();
+}
+
+void FullDiskAccessSetupView::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    // The value read at opening covers the time until the first check.
+    if (m_granted)
+        grant();
+    else
+        m_pollTimer.start();
+}
+
+void FullDiskAccessSetupView::poll()
+{
+    if (m_probe())
+        grant();
+}
+
+void FullDiskAccessSetupView::grant()
+{
+    // Access taken away again while the sheet is open is not looked for.
+    m_pollTimer.stop();
+    m_granted = true;
+    showState();
+    Q_EMIT startAuditRequested();
+    m_closeTimer.start();
+}
+
+void FullDiskAccessSetupView::done(int result)
+{
+    // Closing ends the polling and the pending close with it.
+    m_pollTimer.stop();
+    m_closeTimer.stop();
+    QDialog::done(result);
+}
+
+void FullDiskAccessSetupView::showState()
+{
+    const QString product = AppInfo::productName.toString();
+    SheetParts::setSymbol(m_symbol, m_granted ? QStringLiteral("checkmark.shield.fill") : QStringLiteral("lock.shield"),
+                          symbolSize, m_granted ? Theme::Color::Green : Theme::Color::Yellow);
+    m_title->setText(m_granted ? Text::tr("Full Disk Access is on") : Text::tr("Turn on Full Disk Access"));
+    m_detail->setText(Text::fill(
+        m_granted ? Text::tr("%@ can now check every location. Running the audit again.")
+                  : Text::tr("macOS protects Safari, Messages, the Trash and activity data. %@ needs your "
+                             "permission to look at them. It still only reads."),
+        {product}));
+    m_waiting->setVisible(!m_granted);
+    m_close->setText(m_granted ? Text::tr("Done") : Text::tr("Not Now"));
+    SheetSize::fitToWidth(this, sheetWidth);
+}

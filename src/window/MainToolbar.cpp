@@ -1,0 +1,90 @@
+#include "window/MainToolbar.h"
+
+#include "window/WindowText.h"
+#include "model/AuditModel.h"
+#include "platform/Text.h"
+#include "widgets/PlainLabel.h"
+#include "widgets/Spinner.h"
+#include "widgets/Symbols.h"
+#include "widgets/Theme.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QAction *toggle(QToolBar *bar, const QString &title, const QString &symbol, const QString &tip, bool on)
+{
+    QAction *action = bar->addAction(Symbols::icon(symbol), title);
+    action->setCheckable(true);
+    action->setChecked(on);
+    action->setToolTip(tip);
+    return action;
+}
+
+} // namespace
+
+MainToolbar::MainToolbar(AuditModel &model, QWidget *parent)
+    : QToolBar(parent), m_model(model), m_subtitle(PlainLabel::make({}, Theme::TextStyle::Callout)),
+      m_export(new QToolButton)
+{
+    setMovable(false);
+    setFloatable(false);
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    setIconSize({16, 16});
+
+    m_subtitle->setContentsMargins(8, 0, 8, 0);
+    m_subtitle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    Theme::setTextColor(m_subtitle, Theme::Color::Secondary);
+    addWidget(m_subtitle);
+
+    m_topSites = toggle(this, Text::tr("Top Sites"), u"list.number"_s,
+                        Text::tr("Also list the 10 most visited sites in each history. Shows site names on screen."),
+                        model.includeTopSites());
+    connect(m_topSites, &QAction::toggled, &model, &AuditModel::setIncludeTopSites);
+    connect(&model, &AuditModel::includeTopSitesChanged, m_topSites,
+            [this] { m_topSites->setChecked(m_model.includeTopSites()); });
+    m_deepScan = toggle(this, Text::tr("Deep Scan"), u"magnifyingglass"_s,
+                        Text::tr("Also look inside Library and hidden folders for images and videos. Takes several "
+                                 "minutes."),
+                        model.deepScan());
+    connect(m_deepScan, &QAction::toggled, &model, &AuditModel::setDeepScan);
+    connect(&model, &AuditModel::deepScanChanged, m_deepScan, [this] { m_deepScan->setChecked(m_model.deepScan()); });
+
+    auto *menu = new QMenu(m_export);
+    connect(menu->addAction(Text::tr("Save as Text…")), &QAction::triggered, &model, &AuditModel::saveReport);
+    connect(menu->addAction(Text::tr("Save as PDF…")), &QAction::triggered, &model, &AuditModel::savePDF);
+    connect(menu->addAction(Text::tr("Copy as Text")), &QAction::triggered, &model, &AuditModel::copyReport);
+    m_export->setMenu(menu);
+    m_export->setPopupMode(QToolButton::InstantPopup);
+    m_export->setIcon(Symbols::icon(u"square.and.arrow.up"_s));
+    m_export->setText(Text::tr("Export"));
+    m_export->setToolTip(Text::tr("Save or copy the report as text"));
+    m_export->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    addWidget(m_export);
+
+    m_spinner = addWidget(new Spinner);
+    m_stop = addAction(Symbols::icon(u"stop.fill"_s), Text::tr("Stop"));
+    connect(m_stop, &QAction::triggered, &model, &AuditModel::stop);
+    m_run = addAction(Symbols::icon(u"play.fill"_s), Text::tr("Run Audit"));
+    connect(m_run, &QAction::triggered, &model, &AuditModel::start);
+
+    for (auto signal : {&AuditModel::isRunningChanged, &AuditModel::sectionsChanged, &AuditModel::currentStepChanged,
+                        &AuditModel::metaChanged})
+        connect(&model, signal, this, &MainToolbar::refresh);
+    refresh();
+}
+
+void MainToolbar::refresh()
+{
+    const bool running = m_model.isRunning();
+    m_subtitle->setText(WindowText::subtitle(running, m_model.currentStep(), m_model.meta()));
+    m_export->setEnabled(!running && !m_model.sections().isEmpty());
+    m_spinner->setVisible(running);
+    m_stop->setVisible(running);
+    m_run->setVisible(!running);
+}

@@ -1,0 +1,84 @@
+#include "window/SidebarLabel.h"
+
+#include "widgets/SectionIcon.h"
+#include "window/SidebarAccessory.h"
+#include "audit/AuditText.h"
+#include "report/Report.h"
+#include "platform/Text.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/SymbolView.h"
+#include "widgets/Theme.h"
+
+#include <QHBoxLayout>
+
+SidebarLabel::SidebarLabel(const QString &title, const QString &systemImage, QWidget *parent)
+    : QWidget(parent), m_symbol(new SymbolView(systemImage)), m_title(new ElidedLabel(title)),
+      m_accessory(new SidebarAccessory(false, 0))
+{
+    m_symbol->setSymbolSize(16);
+    m_symbol->setSlotWidth(20);
+    m_symbol->setColor(Theme::Color::Accent);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(6, 0, 8, 0);
+    row->setSpacing(7);
+    row->addWidget(m_symbol, 0, Qt::AlignVCenter);
+    row->addWidget(m_title, 1);
+    row->addWidget(m_accessory, 0, Qt::AlignVCenter);
+}
+
+QString SidebarLabel::title() const
+{
+    return m_title->text();
+}
+
+void SidebarLabel::setTitle(const QString &title)
+{
+    m_title->setText(title);
+}
+
+void SidebarLabel::setSystemImage(const QString &name)
+{
+    m_symbol->setName(name);
+}
+
+void SidebarLabel::setSelected(bool selected)
+{
+    const Theme::Color text = selected ? Theme::Color::White : Theme::Color::Primary;
+    Theme::setTextColor(m_title, text);
+    m_symbol->setColor(selected ? Theme::Color::White : Theme::Color::Accent);
+}
+
+PageRow::PageRow(const QString &title, const QString &systemImage, qsizetype count, QWidget *parent)
+    : SidebarLabel(title, systemImage, parent)
+{
+    setCount(count);
+}
+
+void PageRow::setCount(qsizetype count)
+{
+    accessory()->set(false, count);
+}
+
+SidebarRow::SidebarRow(const ReportSection &section, QWidget *parent)
+    : SidebarLabel(QString(), QString(), parent)
+{
+    setSection(section);
+}
+
+void SidebarRow::setSection(const ReportSection &section)
+{
+    setTitle(AuditText::text(section.title));
+    setSystemImage(SectionIcon::name(section.title));
+    const qsizetype blocked = section.blockedCount();
+    accessory()->set(blocked > 0, section.foundCount());
+    accessory()->setToolTip(blockedText(blocked));
+}
+
+QString SidebarRow::blockedText(qsizetype blocked)
+{
+    if (blocked <= 0)
+        return {};
+    return Text::fill(Text::tr("%lld blocked by macOS"), {qint64(blocked)});
+}

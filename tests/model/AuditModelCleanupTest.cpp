@@ -1,0 +1,241 @@
+#include "model/AuditModel.h"
+#include "audit/AuditRunner.h"
+#include "fakes/FakeTools.h"
+#include "fixtures/CleanupFixtures.h"
+#include "fixtures/TempHome.h"
+#include "platform/Defaults.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Waits on the event loop, not on a clock.
+bool waitFor(const std::function<bool()> &condition)
+{
+    const QDeadlineTimer deadline(60'000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+// An audit of one file in the home: counts each run in "$WORK/runs"; while "$WORK/hold" exists
+// it waits after reading the file, as a long audit still busy elsewhere would.
+const QString kScript = uR"(
+echo run >> "$WORK/runs"
+printf '%s\n' '{"t":"meta","date":"2025-03-14 09:26","macos":"14.4","user":"ann"}'
+printf '%s\n' '{"t":"section","title":"Files"}'
+if [ -e "$HOME/old.txt" ]; then
+  printf '%s\n' '{"t":"row","label":"Old file","value":"1 file","status":"found"}'
+else
+  printf '%s\n' '{"t":"row","label":"Old file","value":"0","status":"missing"}'
+fi
+while [ -e "$WORK/hold" ]; do sleep 0.05; done
+printf '%s\n' '{"t":"done","needFullDiskAccess":false}'
+)"_s;
+
+class AuditModelCleanup : public testing::Test
+{
+protected:
+    AuditModelCleanup()
+    {
+        // The live engine's Trash is the home's own.
+        qputenv("XDG_DATA_HOME", home.path(u".local/share"_s).toUtf8());
+        tools.fake(Tool::Ps);
+        Fixture::writeFile(home.path(u"old.txt"_s), QByteArray(5000, 'x'));
+        const QString script = dir.filePath(u"mac-cairn-watch.sh"_s);
+        Fixture::writeFile(script, u"WORK='%1'\n"_s.arg(dir.path()).toUtf8() + kScript.toUtf8());
+        AuditRunner::setScriptOverride(script);
+    }
+    ~AuditModelCleanup() override { AuditRunner::setScriptOverride({}); }
+
+    void audit()
+    {
+        model.start();
+        ASSERT_TRUE(waitFor([this] { return model.runTask() && model.runTask()->isFinished(); }));
+    }
+    int runs() const
+    {
+        QFile file(dir.filePath(u"runs"_s));
+        return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+    }
+    QList<CleanupPlan> measuredPlans()
+    {
+        const QList<CleanupPlan> plans = {
+            CleanupPlan{.title = u"Old file"_s, .steps = {Step::Trash{home.path(u"old.txt"_s)}}},
+            CleanupPlan{.title = u"Missing database"_s, .steps = {Step::EditDatabase{home.path(u"gone.db"_s)}}},
+        };
+        QFuture<QList<CleanupPlan>> future = model.measured(plans);
+        EXPECT_TRUE(waitFor([&] { return future.isFinished(); }));
+        return future.result();
+    }
+
+    TempHome home;
+    FakeTools tools;
+    QTemporaryDir dir;
+    Defaults defaults{std::make_unique<QSettings>(dir.filePath(u"defaults.ini"_s), QSettings::IniFormat)};
+    AuditModel model{defaults};
+};
+
+} // namespace
+
+TEST_F(AuditModelCleanup, PerformPublishesTheResultAndTheAuditAfterRecordsTheChange)
+{
+    audit();
+    const QList<CleanupPlan> plans = measuredPlans();
+    ASSERT_TRUE(plans.first().bytes);
+    model.setCleanupSelection({u"Old file"_s, u"Something else"_s});
+    model.setSelection(u"quick-clean"_s);
+
+    model.performCleanup(plans);
+    ASSERT_TRUE(waitFor([this] { return model.lastCleanup().has_value(); }));
+
+    EXPECT_FALSE(QFile::exists(home.path(u"old.txt"_s)));
+    ASSERT_TRUE(model.cleanupOutcome());
+    EXPECT_EQ(model.cleanupOutcome()->done, (QStringList{u"Old file"_s, u"Missing database"_s}));
+    EXPECT_EQ(model.cleanupOutcomePage(), u"quick-clean"_s);
+    EXPECT_EQ(model.selection(), u"quick-clean"_s);
+    EXPECT_EQ(model.cleanupSelection(), QSet<QString>{u"Something else"_s});
+    ASSERT_TRUE(model.cleanupSpace());
+    EXPECT_EQ(model.cleanupSpace()->movedToTrash, *plans.first().bytes);
+    EXPECT_FALSE(model.isCleaning());
+
+    const CleanupRecord &record = *model.lastCleanup();
+    EXPECT_EQ(record.done, model.cleanupOutcome()->done);
+    ASSERT_EQ(record.changes.size(), 1);
+    EXPECT_EQ(record.changes.first().label, u"Old file"_s);
+    EXPECT_EQ(runs(), 2);
+}
+
+TEST_F(AuditModelCleanup, AnAuditRunningWhenTheCleanupEndsIsReplacedByOneReadAfterIt)
+{
+    audit();
+    const QList<CleanupPlan> plans = measuredPlans();
+    // This audit reads the file before the clean-up and is still busy when the clean-up ends.
+    Fixture::writeFile(dir.filePath(u"hold"_s), {});
+    model.start();
+    ASSERT_TRUE(waitFor([this] { return runs() == 2 && model.isRunning(); }));
+
+    QObject::connect(&model, &AuditModel::cleanupOutcomeChanged, &model,
+                     [this] { QFile::remove(dir.filePath(u"hold"_s)); });
+    model.performCleanup(plans);
+    ASSERT_TRUE(waitFor([this] { return model.lastCleanup().has_value(); }));
+
+    EXPECT_EQ(runs(), 3);
+    ASSERT_EQ(model.lastCleanup()->changes.size(), 1) << "compared with a report read after the clean-up";
+    EXPECT_EQ(model.lastCleanup()->changes.first().label, u"Old file"_s);
+    EXPECT_FALSE(model.errorMessage());
+}
+
+TEST_F(AuditModelCleanup, EmptyTrashReviewAndDemoMode)
+{
+    model.reviewEmptyTrash();
+    ASSERT_TRUE(model.cleanupReview());
+    const QUuid first = model.cleanupReview()->id;
+    ASSERT_EQ(model.cleanupReview()->plans.size(), 1);
+    const CleanupPlan &plan = model.cleanupReview()->plans.first();
+    EXPECT_EQ(plan.title, u"Empty the Trash"_s);
+    EXPECT_TRUE(plan.isPermanent);
+    EXPECT_EQ(plan.steps, QList<CleanupStep>{Step::EmptyTrash{}});
+    model.reviewEmptyTrash();
+    EXPECT_NE(model.cleanupReview()->id, first);
+
+    // Demo mode clears nothing on this Mac.
+    model.setDemo(DemoData{});
+    model.performCleanup({CleanupPlan{.title = u"Old file"_s, .steps = {Step::Trash{home.path(u"old.txt"_s)}}}});
+    EXPECT_FALSE(model.isCleaning());
+    EXPECT_TRUE(QFile::exists(home.path(u"old.txt"_s)));
+}
+
+// A site review keeps the plans with something to clear, and the ones whose count could not be
+// read; with none left it opens nothing and says so.
+TEST_F(AuditModelCleanup, ASiteReviewKeepsWhatClearsSomethingOrCouldNotBeCounted)
+{
+    struct Case
+    {
+        QString site;
+        bool readable;            // the History file is a database, or bytes that are none
+        QString shown;            // the one kept plan, or the nothing-found text
+        bool counted;
+    };
+    const Case cases[] = {
+        {u"https://www.Example.com/page"_s, true, u"Chrome (Default)"_s, true},
+        {u"nowhere.test"_s, true, u"Nothing from nowhere.test for Vellumark to clear."_s, false},
+        {u"nowhere.test"_s, false, u"Chrome (Default)"_s, false},
+    };
+    const QString history = home.path(u"Library/Application Support/Google/Chrome/Default/History"_s);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown.toStdString() + (c.readable ? "" : " (unreadable)"));
+        QFile::remove(history);
+        if (c.readable) {
+            CleanupFixtures::chromiumHistory(history, 30);
+            // The column newer Chrome versions have, which the download count reads.
+            Fixture::sqlite(history, u"ALTER TABLE downloads ADD COLUMN tab_referrer_url VARCHAR NOT NULL DEFAULT '';"_s);
+        }
+        else
+            Fixture::writeFile(history, QByteArray(4096, 'x'));
+        model.setCleanupReview(std::nullopt);
+        model.setCleanupOutcome(Cleaner::Outcome{{u"earlier"_s}, {}});
+        model.setForgetSiteText(c.site);
+
+        model.reviewForgetSite();
+        EXPECT_TRUE(model.isCleaning());
+        EXPECT_EQ(model.cleanupOutcome(), std::nullopt);
+        ASSERT_TRUE(waitFor([this] { return !model.isCleaning(); }));
+
+        if (c.shown.startsWith(u"Nothing"_s)) {
+            EXPECT_FALSE(model.cleanupReview());
+            EXPECT_EQ(model.cleanupOutcome(), (Cleaner::Outcome{{c.shown}, {}}));
+            continue;
+        }
+        ASSERT_TRUE(model.cleanupReview());
+        ASSERT_EQ(model.cleanupReview()->plans.size(), 1);
+        const CleanupPlan &plan = model.cleanupReview()->plans.first();
+        EXPECT_EQ(plan.title, c.shown);
+        EXPECT_EQ(plan.rows.has_value(), c.counted);
+        if (c.counted) {
+            EXPECT_GT(*plan.rows, 0);
+        }
+    }
+}
+
+TEST_F(AuditModelCleanup, ARecentReviewWaitsForNoAuditAndDemoModeOnlySaysNothingFound)
+{
+    CleanupFixtures::chromiumHistory(home.path(u"Library/Application Support/Google/Chrome/Default/History"_s), 5);
+    model.setRecentRange(RecentRange::month);
+    const QString nothing = RecentRanges::nothingFound(RecentRange::month);
+
+    Fixture::writeFile(dir.filePath(u"hold"_s), {});
+    model.start();
+    ASSERT_TRUE(waitFor([this] { return model.isRunning(); }));
+    model.reviewRecentActivity();
+    EXPECT_FALSE(model.isCleaning());
+    EXPECT_EQ(model.cleanupOutcome(), std::nullopt);
+    QFile::remove(dir.filePath(u"hold"_s));
+    ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }));
+
+    // The fixture's visits are years old: nothing in the last four weeks.
+    model.reviewRecentActivity();
+    ASSERT_TRUE(waitFor([this] { return !model.isCleaning(); }));
+    EXPECT_EQ(model.cleanupOutcome(), (Cleaner::Outcome{{nothing}, {}}));
+    EXPECT_FALSE(model.cleanupReview());
+
+    model.setCleanupOutcome(std::nullopt);
+    model.setDemo(DemoData{});
+    model.reviewRecentActivity();
+    EXPECT_EQ(model.errorMessage(), nothing);
+    EXPECT_FALSE(model.isCleaning());
+    EXPECT_EQ(model.cleanupOutcome(), std::nullopt);
+}
