@@ -61,6 +61,8 @@ AboutView::AboutView(QWidget *parent)
     masthead->addWidget(name, 0, Qt::AlignHCenter);
     QLabel *version = SheetParts::wrapped(AppInfo::versionDescription(), Theme::TextStyle::Caption, Theme::Color::Secondary);
     version->setObjectName(QStringLiteral("version"));
+    // One short line: wrapping would let the centred layout narrow it to its first word.
+    version->setWordWrap(false);
     version->setTextInteractionFlags(Qt::TextSelectableByMouse);
     masthead->addWidget(version, 0, Qt::AlignHCenter);
     masthead->addWidget(centredNote(Text::fill(
