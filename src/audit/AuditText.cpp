@@ -1,6 +1,8 @@
 #include "audit/AuditText.h"
 
 #include "platform/ByteCount.h"
+#include "platform/DateStyle.h"
+#include "platform/Localization.h"
 #include "platform/Text.h"
 
 #include <QDateTime>
@@ -46,8 +48,7 @@ bool decideEnglish()
     const QLocale locale;
     if (locale.language() == QLocale::C)
         return true;
-    const QStringList languages = locale.uiLanguages();
-    return languages.isEmpty() || languages.first().startsWith(u"en");
+    return Localization::interfaceLanguage().startsWith(u"en");
 }
 
 // Script text that becomes part of a format: a "%" in it stays a percent sign.
@@ -65,18 +66,6 @@ std::optional<qint64> integer(const QString &digits)
     return ok ? std::optional(number) : std::nullopt;
 }
 
-// The platform's abbreviated date style ("Mar 1, 2024", "1. März 2024"): the locale's long date
-// without the weekday, the month name shortened.
-QString abbreviatedDate(const QDate &date)
-{
-    static const QRegularExpression weekday = compiled(QStringLiteral("dddd[,،]?\\s*|\\s*dddd"));
-    const QLocale locale;
-    QString format = locale.dateFormat(QLocale::LongFormat);
-    format.remove(weekday);
-    format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
-    return locale.toString(date, format);
-}
-
 std::optional<QString> number(const QString &text)
 {
     static const QRegularExpression digits = whole("[0-9][0-9,]*");
@@ -92,7 +81,7 @@ std::optional<QString> date(const QString &text)
     if (!pattern.match(text).hasMatch())
         return std::nullopt;
     const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    return day.isValid() ? std::optional(abbreviatedDate(day)) : std::nullopt;
+    return day.isValid() ? std::optional(DateStyle::abbreviatedDate(day)) : std::nullopt;
 }
 
 std::optional<QString> dateTime(const QString &text)
@@ -101,8 +90,7 @@ std::optional<QString> dateTime(const QString &text)
     const QDateTime moment = QDateTime::fromString(text, format);
     if (!moment.isValid())
         return std::nullopt;
-    const QLocale locale;
-    return abbreviatedDate(moment.date()) + u' ' + locale.toString(moment.time(), QLocale::ShortFormat);
+    return DateStyle::abbreviatedWithTime(moment);
 }
 
 // A part that is wholly a size, number, date and time, or date, written for the locale.

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -59,6 +60,17 @@ bool exists(const QString &path)
 {
     // A dangling link is still an item.
     return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+}
+
+// A tool's error may run over several lines; the log keeps one line per entry.
+QString oneLine(const QString &message)
+{
+    QStringList parts;
+    for (const QString &line : message.split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
+        if (!line.trimmed().isEmpty())
+            parts.append(line.trimmed());
+    }
+    return parts.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -201,7 +213,7 @@ void Cleaner::record(const Outcome &outcome, const QString &runStamp) const
     for (const QString &title : outcome.done)
         text += runStamp + QStringLiteral(" cleaned: ") + title + QLatin1Char('\n');
     for (const QString &message : outcome.failed)
-        text += runStamp + QStringLiteral(" not cleaned: ") + message + QLatin1Char('\n');
+        text += runStamp + QStringLiteral(" not cleaned: ") + oneLine(message) + QLatin1Char('\n');
     if (text.isEmpty())
         return;
     QDir().mkpath(QFileInfo(log).absolutePath());

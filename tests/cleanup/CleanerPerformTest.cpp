@@ -168,6 +168,17 @@ TEST(CleanerPerform, TheLogIsAppendedToAndCreatedWhenMissing)
     cleaner.perform({CleanupPlan{.title = QStringLiteral("Second")}}, QStringLiteral("2026-03-02T10:00:00Z"));
     EXPECT_EQ(fixture.logText(), QStringLiteral("2026-03-01T09:05:07Z cleaned: First\n"
                                                 "2026-03-02T10:00:00Z cleaned: Second\n"));
+
+    // A tool's error over several lines still makes one line with its time stamp.
+    const QString file = fixture.path(QStringLiteral("thing.cache"));
+    Fixture::writeFile(file, "cache");
+    fixture.trashFailure = QStringLiteral("Error: in prepare, no such column: tab_url\r\n  DELETE FROM downloads\n\n   ^--- here\n");
+    cleaner = fixture.cleaner();
+    cleaner.perform({trashPlan(QStringLiteral("Cache"), file)}, QStringLiteral("2026-03-03T11:00:00Z"));
+    EXPECT_EQ(fixture.logText().split(QLatin1Char('\n')).value(2),
+              QStringLiteral("2026-03-03T11:00:00Z not cleaned: Cache: Error: in prepare, no such column: tab_url "
+                             "DELETE FROM downloads ^--- here"));
+    EXPECT_TRUE(fixture.logText().endsWith(QStringLiteral("^--- here\n")));
 }
 
 TEST(CleanerPerform, RunStampIsIsoUtc)

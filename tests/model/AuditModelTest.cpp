@@ -218,17 +218,29 @@ TEST_F(AuditModelTest, OutputWithoutARecordIsAFailedAudit)
     EXPECT_EQ(historyFiles(), saved);
 }
 
-TEST_F(AuditModelTest, ReportWithoutFindingsIsShownButNeverBecomesTheNewestHistoryFile)
+TEST_F(AuditModelTest, ReportWithoutFindingsIsComparedAndSavedLikeAnyOther)
 {
     script(kReport);
     audit();
-    const QStringList saved = historyFiles();
+    const std::optional<AuditSummary> first = AuditHistory::latest(AuditHistory::folder());
+    ASSERT_TRUE(first);
 
-    script(uR"(printf '%s\n' '{"t":"section","title":"Deep scan: Mail"}' '{"t":"note","text":"Nothing here"}')"_s);
+    const QString empty = uR"(printf '%s\n' '{"t":"section","title":"Deep scan: Mail"}' '{"t":"note","text":"Nothing here"}')"_s;
+    script(empty);
     audit();
     EXPECT_FALSE(model.errorMessage());
     EXPECT_THAT(sectionTitles(), ElementsAre(u"Deep scan: Mail"_s));
-    EXPECT_EQ(historyFiles(), saved);
+    EXPECT_EQ(model.lastAuditDate(), first->date);
+    EXPECT_TRUE(model.changesSinceLast().isEmpty()) << "findings no longer there make no change";
+    const std::optional<AuditSummary> saved = AuditHistory::latest(AuditHistory::folder());
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->entries.isEmpty());
+
+    // Compared with an empty summary, the next report has nothing new.
+    script(kReport);
+    audit();
+    EXPECT_EQ(model.lastAuditDate(), saved->date);
+    EXPECT_TRUE(model.changesSinceLast().isEmpty());
 }
 
 TEST_F(AuditModelTest, FailingExitStatusAfterRecordsIsAFinishedAudit)

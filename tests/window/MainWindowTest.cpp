@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimeZone>
 #include <QToolButton>
 
 #include <gmock/gmock.h>
@@ -346,7 +347,13 @@ TEST_F(MainWindowTest, ChangesSinceTheLastAuditShowTwelveAndCountTheRest)
     OverviewView *overview = window.detail()->overview();
     ASSERT_EQ(model.changesSinceLast().size(), 14);
     EXPECT_TRUE(overview->changesSection()->isVisibleTo(overview));
-    EXPECT_TRUE(overview->changesTitle()->text().startsWith(u"Since your last audit, "_s));
+    // The abbreviated date style with the time, whatever the locale's short format.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    model.setLastAuditDate(QDateTime(QDate(2025, 3, 14), QTime(12, 0), QTimeZone::utc()));
+    EXPECT_THAT(overview->changesTitle()->text().toStdString(),
+                testing::MatchesRegex("Since your last audit, Mar 1[45], 2025 [0-9]+:[0-9]+.*"));
+    QLocale::setDefault(before);
     EXPECT_EQ(overview->changeRows().size(), 12);
     EXPECT_FALSE(overview->nothingChanged()->isVisibleTo(overview));
     EXPECT_EQ(overview->moreChanges()->text(), u"And 2 more changes."_s);
