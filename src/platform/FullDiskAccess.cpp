@@ -1,6 +1,7 @@
 #include "platform/FullDiskAccess.h"
 
 #include "platform/AppInfo.h"
+#include "platform/Finder.h"
 #include "platform/SystemPaths.h"
 
 #include <QDesktopServices>
@@ -47,7 +48,9 @@ void openSettings()
 
 void revealApp()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(AppInfo::applicationPath()).path()));
+    const QString app = AppInfo::applicationPath();
+    if (!Finder::reveal(app))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(app).path()));
 }
 
 } // namespace FullDiskAccess
