@@ -14,6 +14,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cerrno>
+#include <csignal>
+
 using namespace Qt::StringLiterals;
 using testing::ElementsAre;
 
@@ -182,6 +185,29 @@ exec sleep 60
     EXPECT_FALSE(AuditModelTestAccess::hasCleanupBefore(model));
     EXPECT_FALSE(model.isRunning());
     EXPECT_EQ(model.currentStep(), QString());
+}
+
+TEST_F(AuditModelTest, ANewAuditRunsWhileTheStoppedScriptStillTidiesUp)
+{
+    // The stopped script's TERM handler takes a second; nobody waits for it.
+    script(uR"(echo $$ > "$WORK/stopped.pid"
+trap 'sleep 1; echo tidied > "$WORK/tidied"; exit 0' TERM
+printf '%s\n' '{"t":"section","title":"Shell history"}'
+while :; do sleep 0.05; done
+)"_s);
+    model.start();
+    ASSERT_TRUE(waitFor([this] { return !model.sections().isEmpty(); }));
+    model.stop();
+    ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }));
+    const pid_t stopped = static_cast<pid_t>(workFile(u"stopped.pid"_s).trimmed().toLong());
+    ASSERT_GT(stopped, 0);
+
+    script(kReport);
+    audit();
+    EXPECT_THAT(sectionTitles(), ElementsAre(u"Browsers"_s));
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"tidied"_s))) << "the next audit did not wait for the old one";
+    EXPECT_TRUE(waitFor([&] { return QFile::exists(dir.filePath(u"tidied"_s)); }));
+    EXPECT_TRUE(waitFor([&] { return ::kill(stopped, 0) == -1 && errno == ESRCH; }));
 }
 
 TEST_F(AuditModelTest, MissingScriptKeepsTheReportAndTheCleanUpForTheNextAudit)
