@@ -2,6 +2,7 @@
 
 #include "platform/Text.h"
 #include "platform/RunningApps.h"
+#include "platform/Trash.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,10 +51,7 @@ QStringList strings(std::initializer_list<const char *> texts)
 
 std::optional<QString> moveToTrashLive(const QString &path)
 {
-    QFile file(path);
-    if (file.moveToTrash())
-        return std::nullopt;
-    return Text::fill(Text::tr("%@ couldn't be moved to the Trash.", "A file name"), {QFileInfo(path).fileName()});
+    return Trash::move(path, QDir::homePath());
 }
 
 bool exists(const QString &path)

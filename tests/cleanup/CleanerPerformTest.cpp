@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -203,4 +204,29 @@ TEST(CleanerPerform, ClearsAMacHomesChromeHistory)
     EXPECT_GT(rows(cleaner.backupFolder(QStringLiteral("2026-03-01T09:05:07Z")) + QStringLiteral("/Google Chrome Default History"),
                    QStringLiteral("visits")),
               0);
+}
+
+// The real engine on a home without .local/share: the item lands in the Trash inside the home and
+// nothing is written where the program happens to run.
+TEST(CleanerPerform, TheLiveTrashIsInsideTheHomeAndNeverTheWorkingFolder)
+{
+    TempHome home;
+    QTemporaryDir work;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const bool hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qunsetenv("XDG_DATA_HOME");
+
+    const QString item = home.path(QStringLiteral("Library/Caches/old.txt"));
+    Fixture::writeFile(item, "old");
+    const std::optional<QString> failure = Cleaner::live().moveToTrash(item);
+
+    QDir::setCurrent(previous);
+    if (hadDataHome)
+        qputenv("XDG_DATA_HOME", dataHome);
+    EXPECT_EQ(failure, std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(item));
+    EXPECT_TRUE(QFileInfo::exists(home.path(QStringLiteral(".local/share/Trash/files/old.txt"))));
+    EXPECT_TRUE(QDir(work.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
