@@ -163,8 +163,8 @@ Cleaner::Outcome Cleaner::perform(const QList<CleanupPlan> &plans, const QString
             outcome.failed.append(Text::fill(Text::tr("%@: %@ is open. Quit it and try again.", "A clean-up's title, then an app's name"), {plan.title, *open}));
             continue;
         }
-        CleanupFailure failure;
-        for (const CleanupStep &step : plan.steps) {
+        CleanupFailure failure = checkEdits(plan);
+        for (const CleanupStep &step : failure ? QList<CleanupStep>{} : plan.steps) {
             failure = run(step, runStamp);
             if (failure)
                 break;
