@@ -210,6 +210,25 @@ while :; do sleep 0.05; done
     EXPECT_TRUE(waitFor([&] { return ::kill(stopped, 0) == -1 && errno == ESRCH; }));
 }
 
+TEST_F(AuditModelTest, QuittingDoesNotWaitForAScriptThatIgnoresItsStop)
+{
+    script(uR"(echo $$ > "$WORK/ignoring.pid"
+trap '' TERM
+printf '%s\n' '{"t":"section","title":"Shell history"}'
+while :; do sleep 0.05; done
+)"_s);
+    auto quitting = std::make_unique<AuditModel>(defaults);
+    quitting->start();
+    ASSERT_TRUE(waitFor([&] { return !quitting->sections().isEmpty(); }));
+    const pid_t ignoring = static_cast<pid_t>(workFile(u"ignoring.pid"_s).trimmed().toLong());
+    ASSERT_GT(ignoring, 0);
+
+    quitting.reset();
+    EXPECT_EQ(::kill(ignoring, 0), 0) << "the model went without waiting for the script";
+    // Left to itself, the script is still ended after its grace.
+    EXPECT_TRUE(waitFor([&] { return ::kill(ignoring, 0) == -1 && errno == ESRCH; }));
+}
+
 TEST_F(AuditModelTest, MissingScriptKeepsTheReportAndTheCleanUpForTheNextAudit)
 {
     auditAfterCleanUp();
