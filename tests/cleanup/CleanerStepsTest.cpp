@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,29 @@ TEST_F(StepsTest, UserLaunchItemsNeedNoAdministrator)
                                   {QStringLiteral("bootout"), domain + QStringLiteral("com.example.present")}}));
     EXPECT_EQ(fixture.trashed, QStringList{present});
     EXPECT_TRUE(tools.calls(Tool::Osascript).isEmpty());
+}
+
+TEST_F(StepsTest, TheAdministratorNeverMovesIntoATrashThatIsALink)
+{
+    QTemporaryDir root;
+    SystemPaths::setRootForTesting(root.path());
+    const QString daemon = SystemPaths::path(QStringLiteral("/Library/LaunchDaemons/com.example.helper.plist"));
+    Fixture::writeFile(daemon, "<plist/>");
+    QTemporaryDir outside;
+    Fixture::writeFile(outside.filePath(QStringLiteral("keep.txt")), "keep");
+    const auto before = Fixture::tree(outside.path());
+    ASSERT_TRUE(QFile::link(outside.path(), fixture.path(QStringLiteral(".Trash"))));
+    tools.fake(Tool::Launchctl);
+    tools.fakeScript(Tool::Osascript, QStringLiteral("rm -f '%1'").arg(daemon));
+
+    EXPECT_EQ(failureText(cleaner.run(Step::RemoveLaunchItems{{{daemon, QStringLiteral("com.example.helper"),
+                                                                 LaunchItem::Scope::Daemon}}},
+                                      kStamp)),
+              QStringLiteral("The startup items couldn't be moved."));
+    EXPECT_TRUE(tools.calls(Tool::Osascript).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(daemon));
+    EXPECT_EQ(Fixture::tree(outside.path()), before);
+    SystemPaths::setRootForTesting({});
 }
 
 TEST_F(StepsTest, SystemLaunchItemsGoThroughOneCheckedAdministratorScript)
