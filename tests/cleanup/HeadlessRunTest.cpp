@@ -72,6 +72,36 @@ TEST_F(HeadlessRun, NotDueChangesNothing)
     EXPECT_GT(visits(mac.chromium.at(2).history), 0);
 }
 
+// A settings store or a log that cannot be written: a file stands where their folder should be,
+// which stops the superuser too.
+TEST_F(HeadlessRun, AStoreThatCannotRecordTheRunTimeRunsNothing)
+{
+    Fixture::writeFile(home.path(u"blocked"_s), "a file, not a folder");
+    Defaults unwritable{std::make_unique<QSettings>(home.path(u"blocked/defaults.ini"_s), QSettings::IniFormat)};
+    setSchedule({1, Unit::Hours, 0}, unwritable);
+    setItems({Item::BrowserHistory}, unwritable);
+
+    runHeadless(home.cleaner(), unwritable, now);
+
+    EXPECT_GT(visits(mac.chromium.at(2).history), 0);
+    EXPECT_FALSE(QFile::exists(home.cleaner().log));
+}
+
+TEST_F(HeadlessRun, AFailureThatCannotBeLoggedSaysSo)
+{
+    home.trashFailure = u"refused"_s;
+    Cleaner cleaner = home.cleaner();
+    Fixture::writeFile(home.path(u"blocked"_s), "a file, not a folder");
+    cleaner.log = home.path(u"blocked/cleanup.log"_s);
+
+    runHeadless(cleaner, defaults, now);
+
+    const std::optional<QString> result = lastResult(defaults);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->endsWith(u" couldn't be cleared, and the clean-up log couldn't be written."_s))
+        << result->toStdString();
+}
+
 TEST(HeadlessResult, Sentences)
 {
     struct Case
@@ -80,6 +110,7 @@ TEST(HeadlessResult, Sentences)
         int failed;
         QSet<QString> open;
         QString text;
+        bool logWritten = true;
     };
     const Case cases[] = {
         {0, 0, {}, u"Nothing to clear."_s},
@@ -87,6 +118,7 @@ TEST(HeadlessResult, Sentences)
         {2, 1, {u"Chrome"_s}, u"Cleared 2 items. Skipped Chrome, which was open. 1 couldn't be cleared; see the clean-up log."_s},
         {0, 0, {u"Chrome"_s, u"Brave"_s}, u"Nothing to clear. Skipped Brave, Chrome, which were open."_s},
         {0, 1, {}, u"Nothing to clear. 1 couldn't be cleared; see the clean-up log."_s},
+        {1, 2, {}, u"Cleared 1 item. 2 couldn't be cleared, and the clean-up log couldn't be written."_s, false},
     };
     for (const Case &c : cases) {
         Cleaner::Outcome outcome;
@@ -94,7 +126,7 @@ TEST(HeadlessResult, Sentences)
             outcome.done << u"plan %1"_s.arg(i);
         for (int i = 0; i < c.failed; ++i)
             outcome.failed << u"failed %1: why"_s.arg(i);
-        EXPECT_EQ(resultText(outcome, c.open), c.text);
+        EXPECT_EQ(resultText(outcome, c.open, c.logWritten), c.text);
     }
 }
 
