@@ -38,6 +38,25 @@ int visits(const QString &history)
     return CleanupFixtures::rows(history, u"visits"_s);
 }
 
+// The real program, started as the login agent starts it: no display, the home's own settings.
+void runScheduled(const QString &home, const QString &config)
+{
+    const QString program = QCoreApplication::applicationDirPath() + u"/../../bin/vellumark"_s;
+    ASSERT_TRUE(QFile::exists(program)) << program.toStdString();
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"HOME"_s, home);
+    environment.insert(u"XDG_CONFIG_HOME"_s, config);
+    environment.remove(u"DISPLAY"_s);
+    environment.remove(u"WAYLAND_DISPLAY"_s);
+    environment.remove(u"QT_QPA_PLATFORM"_s);
+    process.setProcessEnvironment(environment);
+    process.start(program, {u"--scheduled-cleanup"_s});
+    EXPECT_TRUE(process.waitForFinished(120'000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
 } // namespace
 
 TEST_F(HeadlessRun, AnOpenBrowserIsSkippedWithANoteBeforeTheRunsLines)
@@ -175,23 +194,7 @@ TEST(HeadlessCommandLine, ClearsTheChosenItemsOncePerPeriod)
         store.setValue(QString::fromUtf16(Key::schedule), Schedule{1, Unit::Hours, 0}.encoded());
         store.sync();
     }
-    const QString program = QCoreApplication::applicationDirPath() + u"/../../bin/vellumark"_s;
-    ASSERT_TRUE(QFile::exists(program)) << program.toStdString();
-
-    auto run = [&] {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"HOME"_s, home.root());
-        environment.insert(u"XDG_CONFIG_HOME"_s, config);
-        environment.remove(u"DISPLAY"_s);
-        environment.remove(u"WAYLAND_DISPLAY"_s);
-        environment.remove(u"QT_QPA_PLATFORM"_s);
-        process.setProcessEnvironment(environment);
-        process.start(program, {u"--scheduled-cleanup"_s});
-        EXPECT_TRUE(process.waitForFinished(120'000));
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    };
+    const auto run = [&] { runScheduled(home.root(), config); };
     run();
 
     EXPECT_EQ(CleanupFixtures::rows(mac.downloadLog, u"LSQuarantineEvent"_s), 0);
@@ -219,6 +222,28 @@ TEST(HeadlessCommandLine, ClearsTheChosenItemsOncePerPeriod)
     EXPECT_EQ(store.value(QString::fromUtf16(Key::lastRun)).toDateTime(), firstRun);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), logText);
+}
+
+// No item chosen, as the Schedule page stores it, reads back as no item in the agent's process,
+// not as the default items.
+TEST(HeadlessCommandLine, AnEmptyChoiceClearsNothing)
+{
+    TempHome home;
+    const MacHome::Paths mac = MacHome::build(home.root());
+    const QString config = home.path(u".config"_s);
+    {
+        Defaults store(std::make_unique<QSettings>(config + u"/pellowin/vellumark.conf"_s, QSettings::IniFormat));
+        setItems({}, store);
+        setSchedule({1, Unit::Hours, 0}, store);
+    }
+    const int logged = CleanupFixtures::rows(mac.downloadLog, u"LSQuarantineEvent"_s);
+    ASSERT_GT(logged, 0);
+
+    runScheduled(home.root(), config);
+
+    EXPECT_EQ(CleanupFixtures::rows(mac.downloadLog, u"LSQuarantineEvent"_s), logged);
+    QSettings store(config + u"/pellowin/vellumark.conf"_s, QSettings::IniFormat);
+    EXPECT_EQ(store.value(QString::fromUtf16(Key::lastResult)).toString(), u"Nothing to clear."_s);
 }
 
 TEST(HeadlessPlans, CachePlansFollowTheBrowserTableThenFirefox)
