@@ -278,10 +278,20 @@ TEST(CleanerDatabase, OldBackupsGoAfterExactlyTheLimit)
 TEST(CleanerDatabase, EveryEditedDatabaseKeepsItsOwnBackup)
 {
     CleanupHome fixture;
-    const QString chrome = database(fixture);
-    // Another database whose last four path components read the same.
-    const QString namesake = fixture.path(QStringLiteral("Old Mac/Google/Chrome/Default/History"));
-    chromiumHistory(namesake, 5);
+    const MacHome::Options kit;
+    const QString chrome = MacHome::chromiumProfile(fixture.home.root(), QStringLiteral("Google/Chrome"),
+                                                    QStringLiteral("Chrome"), QStringLiteral("Default"), kit)
+                               .history;
+    // Another database whose last four path components read the same, with one site less.
+    MacHome::Options fewer = kit;
+    fewer.sites.removeLast();
+    const QString namesake = MacHome::chromiumProfile(fixture.home.root(), QStringLiteral("Old Mac/Google/Chrome"),
+                                                      QStringLiteral("Chrome"), QStringLiteral("Default"), fewer)
+                                 .history;
+    const int urls = rows(chrome, QStringLiteral("urls"));
+    const int visits = rows(chrome, QStringLiteral("visits"));
+    const int namesakeUrls = rows(namesake, QStringLiteral("urls"));
+    ASSERT_NE(urls, namesakeUrls);
     Cleaner cleaner = fixture.cleaner();
     const QString name = QStringLiteral("/Google Chrome Default History");
 
@@ -295,10 +305,10 @@ TEST(CleanerDatabase, EveryEditedDatabaseKeepsItsOwnBackup)
     ASSERT_EQ(first.done.size(), 2);
     ASSERT_EQ(second.done.size(), 1);
     const QString folder = cleaner.backupFolder(kStamp);
-    EXPECT_EQ(rows(folder + name, QStringLiteral("urls")), 20);
-    EXPECT_EQ(rows(folder + name + QStringLiteral(" 2"), QStringLiteral("urls")), 5);
+    EXPECT_EQ(rows(folder + name, QStringLiteral("urls")), urls);
+    EXPECT_EQ(rows(folder + name + QStringLiteral(" 2"), QStringLiteral("urls")), namesakeUrls);
     EXPECT_EQ(rows(folder + QStringLiteral(" 2") + name, QStringLiteral("urls")), 0);
-    EXPECT_EQ(rows(folder + QStringLiteral(" 2") + name, QStringLiteral("visits")), 20);
+    EXPECT_EQ(rows(folder + QStringLiteral(" 2") + name, QStringLiteral("visits")), visits);
     EXPECT_EQ(QDir(cleaner.backups).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("2026-03-01T09-05-07Z"), QStringLiteral("2026-03-01T09-05-07Z 2")}));
 }
@@ -320,7 +330,10 @@ TEST(CleanerDatabase, BackupsNeverReachOutsideThroughALink)
     };
     for (const Case &c : cases) {
         CleanupHome fixture;
-        const QString path = database(fixture);
+        const QString path = MacHome::chromiumProfile(fixture.home.root(), QStringLiteral("Google/Chrome"),
+                                                      QStringLiteral("Chrome"), QStringLiteral("Default"), {})
+                                 .history;
+        const QByteArray kept = bytes(path);
         Cleaner cleaner = fixture.cleaner();
         QTemporaryDir outside;
         Fixture::writeFile(outside.filePath(QStringLiteral("keep.txt")), "keep");
@@ -337,7 +350,7 @@ TEST(CleanerDatabase, BackupsNeverReachOutsideThroughALink)
         cleaner.removeOldBackups(0, QDateTime::currentDateTimeUtc().addDays(30));
 
         EXPECT_EQ(outcome.failed, QStringList{QStringLiteral("History: The backup folder couldn't be made.")}) << c.name;
-        EXPECT_EQ(rows(path, QStringLiteral("urls")), 20) << c.name;
+        EXPECT_EQ(bytes(path), kept) << c.name;
         EXPECT_EQ(Fixture::tree(outside.path()), before) << c.name;
     }
 
