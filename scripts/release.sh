@@ -57,7 +57,8 @@ archive="$out/Vellumark-$version.zip"
 pack() {
     rm -f "$archive"
     if command -v ditto >/dev/null 2>&1; then
-        ditto -c -k --keepParent "$bundle" "$archive"
+        # No resource forks or extended attributes: the archive holds the bundle's files alone.
+        ditto -c -k --norsrc --noextattr --keepParent "$bundle" "$archive"
     else
         parent=$(cd "$(dirname "$bundle")" && pwd)
         target=$(cd "$out" && pwd)/$(basename "$archive")
