@@ -324,6 +324,8 @@ TEST_F(UpdaterInstallTest, ProgressMovesOnlyWithAKnownLength)
     for (qsizetype at = 1; at + 2 < progressSeen.size(); ++at) {
         EXPECT_GT(*progressSeen.at(at), 0.0);
         EXPECT_LT(*progressSeen.at(at), 1.0);
+        // Never twice within 65,537 bytes.
+        EXPECT_GE(std::llround((*progressSeen.at(at) - progressSeen.at(at - 1).value_or(0)) * size), 65'537);
     }
     EXPECT_EQ(progressSeen.at(progressSeen.size() - 2), 1.0);
     EXPECT_EQ(updater.failed(), notUnpacked);
