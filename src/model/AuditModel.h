@@ -274,6 +274,20 @@ public:
     void performCleanup(const QList<CleanupPlan> &plans);
     void removeOldBackups() const;
 
+    // --- Remembered addresses and Wi-Fi networks (AuditModelAddresses.cpp, AuditModelWiFi.cpp) ---
+    // Reads the list again; only the newest load started publishes its result.
+    void loadRememberedAddresses();
+    // Measures the plan forgetting the ticked addresses, then opens the confirmation sheet.
+    void reviewForgetAddresses();
+    // Lists the networks again; only the newest listing started publishes its result, so one that
+    // began before a clean-up cannot bring forgotten networks back.
+    void findWiFiNetworks();
+    // Reads when each network was last joined (macOS asks for an administrator).
+    void readWiFiDates();
+    // Opens the confirmation sheet with the plan forgetting the ticked networks.
+    void reviewForgetWiFi();
+    // --- end of remembered addresses and Wi-Fi networks ---
+
 private:
     void publishReview(const QList<CleanupPlan> &plans, const QList<CleanupGuide> &guides = {});
     // Measures the target's plans; when none has anything to clear, `nothingFound` is the outcome.
@@ -444,4 +458,8 @@ private:
     std::optional<CleanupBefore> m_cleanupBefore;
     AuditRun *m_run = nullptr;  // the audit started and not yet ended; a child of the model
     SavePanel m_savePanel;
+
+    // --- Remembered addresses and Wi-Fi networks: the number of the newest read started ---
+    quint64 m_addressLoads = 0;
+    quint64 m_wifiListings = 0;
 };
