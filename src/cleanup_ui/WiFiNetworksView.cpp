@@ -227,6 +227,13 @@ void WiFiNetworksView::setUnusedDays(int days)
     m_unusedFor->setCurrentIndex(m_unusedFor->findData(days));
 }
 
+void WiFiNetworksView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_model.wifiNetworks())
+        m_model.findWiFiNetworks();
+}
+
 void WiFiNetworksView::refresh()
 {
     const std::optional<QStringList> &networks = m_model.wifiNetworks();

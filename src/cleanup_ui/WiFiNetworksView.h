@@ -17,7 +17,8 @@ class SegmentedControl;
 class Spinner;
 
 // The panel of the Wi-Fi Networks page: the remembered networks with their last-joined dates once
-// read, a filter, two orders, ticks and Review….
+// read, a filter, two orders, ticks and Review…. It lists the networks the first time it comes on
+// screen without a list.
 class WiFiNetworksView : public QWidget
 {
     Q_OBJECT
@@ -43,6 +44,9 @@ public:
     QLineEdit *filterField() const { return m_filter; }
     SegmentedControl *order() const { return m_order; }
     LazyColumn *rows() const { return m_rows; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void refresh();

@@ -19,6 +19,7 @@
 
 #include <QDateTime>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -462,4 +463,16 @@ private:
     // --- Remembered addresses and Wi-Fi networks: the number of the newest read started ---
     quint64 m_addressLoads = 0;
     quint64 m_wifiListings = 0;
+    // Hands the worker's result to `done` on the main thread; nothing is called once the model is
+    // gone, however long the worker still runs.
+    template <typename T, typename Done>
+    void whenFinished(const QFuture<T> &future, Done done)
+    {
+        auto *watcher = new QFutureWatcher<T>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [watcher, done = std::move(done)] {
+            watcher->deleteLater();
+            done(watcher->result());
+        });
+        watcher->setFuture(future);
+    }
 };

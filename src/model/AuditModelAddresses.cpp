@@ -18,8 +18,8 @@ struct ForgetReview
 void AuditModel::loadRememberedAddresses()
 {
     const quint64 load = ++m_addressLoads;
-    QtConcurrent::run([home = QDir::homePath()] { return RememberedAddresses::read(home); })
-        .then(this, [this, load](const std::optional<QList<RememberedAddress>> &read) {
+    whenFinished(QtConcurrent::run([home = QDir::homePath()] { return RememberedAddresses::read(home); }),
+        [this, load](const std::optional<QList<RememberedAddress>> &read) {
             // A load started earlier may have read the store before a clean-up changed it.
             if (load != m_addressLoads)
                 return;
@@ -44,11 +44,11 @@ void AuditModel::reviewForgetAddresses()
         return;
     const CleanupPlan plan = RememberedAddresses::plan(ticked, QDir::homePath());
     setIsCleaning(true);
-    QtConcurrent::run([cleaner = m_cleaner, plan] {
+    whenFinished(QtConcurrent::run([cleaner = m_cleaner, plan] {
         ForgetReview review{cleaner.measured(plan), {}};
         review.appsToQuit = cleaner.appsToQuit({review.plan});
         return review;
-    }).then(this, [this](const ForgetReview &review) {
+    }), [this](const ForgetReview &review) {
         setAppsToQuitForReview(review.appsToQuit);
         publishReview({review.plan});
         setIsCleaning(false);

@@ -7,7 +7,7 @@
 void AuditModel::findWiFiNetworks()
 {
     const quint64 listing = ++m_wifiListings;
-    QtConcurrent::run(&WiFiNetworks::find).then(this, [this, listing](const WiFiNetworks::Found &found) {
+    whenFinished(QtConcurrent::run(&WiFiNetworks::find), [this, listing](const WiFiNetworks::Found &found) {
         // A listing started earlier may have read the networks before a clean-up forgot some.
         if (listing != m_wifiListings)
             return;
@@ -23,7 +23,7 @@ void AuditModel::readWiFiDates()
     if (m_isReadingWiFiDates)
         return;
     setIsReadingWiFiDates(true);
-    QtConcurrent::run(&WiFiNetworks::readKnownNetworks).then(this, [this](const std::optional<QByteArray> &known) {
+    whenFinished(QtConcurrent::run(&WiFiNetworks::readKnownNetworks), [this](const std::optional<QByteArray> &known) {
         // A refused or failed read keeps the dates read before.
         if (known)
             setWifiLastJoined(WiFiNetworks::lastJoined(*known));

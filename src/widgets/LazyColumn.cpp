@@ -17,8 +17,7 @@ LazyColumn::LazyColumn(int maximumHeight, QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setMaximumHeight(maximumHeight);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);
     m_column->setContentsMargins(0, kPadding, 0, kPadding);
@@ -37,20 +36,22 @@ void LazyColumn::setRows(int count, Factory factory)
     m_factory = std::move(factory);
     verticalScrollBar()->setValue(0);
     fill();
-    updateGeometry();
+    fitHeight();
 }
 
 void LazyColumn::buildAll()
 {
     while (m_rows.size() < m_count)
         makeRow();
-    updateGeometry();
+    fitHeight();
 }
 
 void LazyColumn::makeRow()
 {
     QWidget *row = m_factory(int(m_rows.size()));
     m_column->insertWidget(int(m_rows.size()), row);
+    // Shown now rather than when the layout gets to it, so the column's height counts it at once.
+    row->show();
     m_rows.append(row);
 }
 
@@ -70,18 +71,14 @@ void LazyColumn::fill()
         added = true;
     }
     if (added)
-        updateGeometry();
+        fitHeight();
 }
 
-QSize LazyColumn::sizeHint() const
+// As tall as the rows, up to the bound; set outright, since a column built while hidden would
+// otherwise keep the height its layout saw then.
+void LazyColumn::fitHeight()
 {
-    const QSize content = m_content->sizeHint();
-    return {content.width(), std::min(contentHeight(), m_maximumHeight)};
-}
-
-QSize LazyColumn::minimumSizeHint() const
-{
-    return {0, std::min(contentHeight(), m_maximumHeight)};
+    setFixedHeight(std::min(contentHeight(), m_maximumHeight));
 }
 
 void LazyColumn::resizeEvent(QResizeEvent *event)

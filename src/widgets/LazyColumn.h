@@ -25,15 +25,13 @@ public:
     // Makes every row at once (for a caller that needs them all, such as a screenshot).
     void buildAll();
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void fill();
     void makeRow();
+    void fitHeight();
     int contentHeight() const;
 
     QWidget *m_content;

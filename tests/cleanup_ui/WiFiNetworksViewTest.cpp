@@ -1,4 +1,8 @@
 #include "cleanup_ui/WiFiNetworksView.h"
+#include "cleanup_ui/CleanupPage.h"
+#include "cleanup_ui/OutcomeView.h"  // CleanupPage.h holds a pointer that needs the whole type
+#include "cleanup_ui/WiFiPage.h"
+#include "widgets/PageHeader.h"
 #include "fakes/FakeTools.h"
 #include "fixtures/FindWidget.h"
 #include "fixtures/MacHome.h"
@@ -167,7 +171,6 @@ TEST_F(WiFiPageRoad, ForgottenNetworksLeaveTheList)
 {
     WiFiNetworksView view(model);
     view.show();
-    model.findWiFiNetworks();
     forgetUnused(view);
 
     EXPECT_EQ(model.cleanupOutcome()->done, QStringList{u"Forget 2 Wi-Fi networks"_s});
@@ -184,7 +187,6 @@ TEST_F(WiFiPageRoad, AListingThatCannotBeMadeAfterTheRemovalFailsTheStep)
 {
     WiFiNetworksView view(model);
     view.show();
-    model.findWiFiNetworks();
     Fixture::writeFile(work.filePath(u"break"_s), {});
     forgetUnused(view);
 
@@ -200,7 +202,6 @@ TEST_F(WiFiPageRoad, AnEmptyListShowsOnlyItsCountAndLookAgain)
     view.show();
     const QLabel *count = FindWidget::label(view, u"Looking…"_s);
     ASSERT_NE(count, nullptr);
-    model.findWiFiNetworks();
     ASSERT_TRUE(waitFor([&] { return model.wifiNetworks().has_value(); }));
     EXPECT_EQ(count->text(), u"0 remembered"_s);
     EXPECT_FALSE(view.filterField()->isVisibleTo(&view));
@@ -214,7 +215,6 @@ TEST_F(WiFiPageRoad, ARefusedDateReadOffersTheButtonAgain)
     tools.fake(Tool::Osascript, {}, 1, u"execution error: User canceled. (-128)"_s);
     WiFiNetworksView view(model);
     view.show();
-    model.findWiFiNetworks();
     ASSERT_TRUE(waitFor([&] { return model.wifiNetworks().has_value(); }));
     button(view, u"Show Last Used…"_s)->click();
     EXPECT_FALSE(button(view, u"Show Last Used…"_s)->isEnabled());
@@ -232,4 +232,31 @@ TEST_F(WiFiPageRoad, ARefusedDateReadOffersTheButtonAgain)
     button(view, u"Select None"_s)->click();
     EXPECT_TRUE(model.wifiSelection().isEmpty());
     EXPECT_FALSE(button(view, u"Review…"_s)->isEnabled());
+}
+
+TEST_F(WiFiPageRoad, TheFirstVisitListsAndALaterOneStartsAfresh)
+{
+    {
+        std::unique_ptr<CleanupPage> page(WiFiPage::make(model));
+        EXPECT_EQ(page->header()->title(), u"Wi-Fi Networks"_s);
+        page->show();
+        ASSERT_TRUE(waitFor([&] { return model.wifiNetworks().has_value(); }));
+        auto *view = qobject_cast<WiFiNetworksView *>(page->content());
+        ASSERT_NE(view, nullptr);
+        view->rows()->builtRows().first()->findChild<CheckRow *>()->setChecked(true);
+        view->filterField()->setText(u"Ho"_s);
+        view->setUnusedDays(730);
+    }
+    EXPECT_EQ(tools.calls(Tool::Networksetup).size(), 2);
+
+    std::unique_ptr<CleanupPage> again(WiFiPage::make(model));
+    again->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tools.calls(Tool::Networksetup).size(), 2);
+    auto *view = qobject_cast<WiFiNetworksView *>(again->content());
+    EXPECT_TRUE(view->filterField()->text().isEmpty());
+    EXPECT_EQ(view->unusedDays(), 180);
+    EXPECT_TRUE(view->oldestFirst());
+    EXPECT_EQ(model.wifiSelection(), QSet<QString>{u"Home"_s});
+    EXPECT_TRUE(view->rows()->builtRows().first()->findChild<CheckRow *>()->isChecked());
 }
