@@ -1,4 +1,5 @@
 #include "model/AuditModel.h"
+#include "audit/AuditRunner.h"
 #include "fakes/FakeTools.h"
 #include "fixtures/MacHome.h"
 #include "fixtures/TempHome.h"
@@ -137,4 +138,21 @@ TEST_F(AuditModelAddresses, ReviewMeasuresOnePlanForTheTickedAddressesInListOrde
     model.reviewForgetAddresses();
     EXPECT_FALSE(model.isCleaning());
     EXPECT_EQ(model.cleanupReview()->id, first);
+}
+
+TEST_F(AuditModelAddresses, ACleanUpReadsALoadedListAgain)
+{
+    const QString script = dir.filePath(u"mac-cairn-watch.sh"_s);
+    Fixture::writeFile(script, "printf '%s\\n' '{\"t\":\"done\",\"needFullDiskAccess\":false}'\n");
+    AuditRunner::setScriptOverride(script);
+    makeStore({u"ann@example.com"_s, u"bob@example.com"_s});
+    load();
+    model.setAddressSelection({u"ann@example.com"_s, u"bob@example.com"_s});
+
+    makeStore({u"bob@example.com"_s});
+    model.performCleanup({});
+    ASSERT_TRUE(waitFor([&] { return ids() == QStringList{u"bob@example.com"_s}; }));
+    EXPECT_EQ(model.addressSelection(), QSet<QString>{u"bob@example.com"_s});
+    ASSERT_TRUE(waitFor([&] { return !model.isRunning(); }));
+    AuditRunner::setScriptOverride({});
 }
