@@ -148,10 +148,13 @@ CleanupFailure Cleaner::forget(const QStringList &networks, const QString &inter
     if (CleanupFailure failure = failureOf(AppleScript::run(WiFiNetworks::removalScript(interface, networks),
                                                   Text::tr("The networks couldn't be removed.")).error))
         return failure;
-    const QStringList listed = WiFiNetworks::list(interface);
+    // A listing that could not be made proves nothing: the removal stays unconfirmed.
+    const std::optional<QStringList> listed = WiFiNetworks::listed(interface);
+    if (!listed)
+        return CleanupError::tool(Text::tr("The Wi-Fi networks couldn't be listed to confirm their removal."));
     QStringList remaining;
     for (const QString &network : networks) {
-        if (listed.contains(network) && !remaining.contains(network))
+        if (listed->contains(network) && !remaining.contains(network))
             remaining.append(network);
     }
     if (remaining.isEmpty())

@@ -152,6 +152,17 @@ TEST_F(StepsTest, ForgettingWiFiChecksWhatIsStillRemembered)
               QStringLiteral("User canceled."));
 }
 
+TEST_F(StepsTest, ForgettingWiFiFailsWhenTheNetworksCannotBeListedAgain)
+{
+    tools.fake(Tool::Osascript);
+    const QString unconfirmed = QStringLiteral("The Wi-Fi networks couldn't be listed to confirm their removal.");
+    tools.missing(Tool::Networksetup);
+    EXPECT_EQ(failureText(cleaner.run(Step::ForgetWiFi{QStringLiteral("en0"), {QStringLiteral("Home")}}, kStamp)), unconfirmed);
+    // A networksetup that runs but knows nothing of the device lists nothing, and says so only on its error stream.
+    tools.fake(Tool::Networksetup, QStringLiteral("Preferred networks on en0:\n"), 4, QStringLiteral("** Error"));
+    EXPECT_FALSE(cleaner.run(Step::ForgetWiFi{QStringLiteral("en0"), {QStringLiteral("Home")}}, kStamp));
+}
+
 TEST_F(StepsTest, AnAppThatWillNotMoveIsDeletedByFinder)
 {
     const QString app = fixture.path(QStringLiteral("Applications/Say \"Hi\" \\ Now.app"));
