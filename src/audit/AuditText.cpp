@@ -30,6 +30,8 @@ QRegularExpression whole(const char *pattern)
     return compiled(QRegularExpression::anchoredPattern(QString::fromLatin1(pattern)));
 }
 
+using AuditText::abbreviatedDate;
+
 struct Cache
 {
     QMutex lock;
@@ -141,6 +143,16 @@ QString cached(QChar kind, const QString &input, QString (*compute)(const QStrin
 } // namespace
 
 namespace AuditText {
+
+QString abbreviatedDate(const QDate &date)
+{
+    static const QRegularExpression weekday = compiled(QStringLiteral("dddd[,،]?\\s*|\\s*dddd"));
+    const QLocale locale;
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    format.remove(weekday);
+    format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    return locale.toString(date, format);
+}
 
 bool isEnglish()
 {

@@ -151,6 +151,7 @@ Cleaner::Outcome Cleaner::perform(const QList<CleanupPlan> &plans) const
 Cleaner::Outcome Cleaner::perform(const QList<CleanupPlan> &plans, const QString &runStamp) const
 {
     Outcome outcome;
+    BackupRun backupRun;
     for (const CleanupPlan &plan : plans) {
         std::optional<QString> open;
         for (const QuitRequirement &requirement : plan.quit) {
@@ -165,7 +166,7 @@ Cleaner::Outcome Cleaner::perform(const QList<CleanupPlan> &plans, const QString
         }
         CleanupFailure failure = checkEdits(plan);
         for (const CleanupStep &step : failure ? QList<CleanupStep>{} : plan.steps) {
-            failure = run(step, runStamp);
+            failure = run(step, runStamp, backupRun);
             if (failure)
                 break;
         }

@@ -123,9 +123,11 @@ void AuditModel::review(const CleanupTarget &target, const QString &nothingFound
         }
         result.appsToQuit = cleaner.appsToQuit(result.plans);
         return result;
-    }).then(this, [this, nothingFound](const Measured &result) {
+    }).then(this, [this, nothingFound, page = m_selection](const Measured &result) {
         setIsCleaning(false);
         if (result.plans.isEmpty()) {
+            // The text shows in the result panel of the page that asked.
+            setCleanupOutcomePage(page);
             setCleanupOutcome(Cleaner::Outcome{{nothingFound}, {}});
             return;
         }
@@ -186,18 +188,28 @@ void AuditModel::performCleanup(const QList<CleanupPlan> &plans)
     const QList<ReportSection> before = m_sections;
     QtConcurrent::run([cleaner = m_cleaner, plans] { return perform(cleaner, plans); })
         .then(this, [this, before](const Performed &result) {
-            setCleanupOutcome(result.outcome);
-            setCleanupSpace(result.space);
-            if (result.space)
-                setFreeSpaceNow(result.space->after);
-            QSet<QString> selection = m_cleanupSelection;
-            for (const QString &title : result.outcome.done)
-                selection.remove(title);
-            setCleanupSelection(selection);
-            if (m_removal && !QFileInfo::exists(m_removal->app.toLocalFile()))
-                setRemoval(std::nullopt);
-            setIsCleaning(false);
-            auditAfterCleanup(before, result.outcome);
+            // A clean-up done before this point was reached would otherwise end inside this
+            // call; its end always comes after the call has returned.
+            QMetaObject::invokeMethod(this, [this, before, result] {
+                setCleanupOutcome(result.outcome);
+                setCleanupSpace(result.space);
+                if (result.space)
+                    setFreeSpaceNow(result.space->after);
+                QSet<QString> selection = m_cleanupSelection;
+                for (const QString &title : result.outcome.done)
+                    selection.remove(title);
+                setCleanupSelection(selection);
+                if (m_removal && !QFileInfo::exists(m_removal->app.toLocalFile()))
+                    setRemoval(std::nullopt);
+                if (m_wifiNetworks)
+                    findWiFiNetworks();
+                if (m_rememberedAddresses)
+                    loadRememberedAddresses();
+                setIsCleaning(false);
+                auditAfterCleanup(before, result.outcome);
+                // Back to the page that shows the result.
+                setSelection(m_cleanupOutcomePage);
+            }, Qt::QueuedConnection);
         });
 }
 
