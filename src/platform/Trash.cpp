@@ -112,7 +112,7 @@ std::optional<QString> moveToHomeTrash(const QString &path, const QString &home)
     return std::nullopt;
 }
 
-std::optional<QString> move(const QString &path, const QString &home)
+std::optional<QString> move(const QString &path, [[maybe_unused]] const QString &home)
 {
 #ifdef Q_OS_MACOS
     QFile file(path);
