@@ -109,13 +109,19 @@ TEST_F(TargetedHome, ForgettingASiteRemovesExactlyItsTracesEverywhere)
 
     const Cleaner::Outcome outcome = cleanUp(CleanupTarget::Sites{{site("example.com")}});
     EXPECT_EQ(printable(outcome.done),
-              printable(strings({"Chrome (Default)", "Chrome (Profile 1)", "Brave (Default)", "Arc (Default)",
+              printable(strings({"Chrome (Default)", "Chrome (Profile 1)", "Chrome (Profile 2)", "Brave (Default)", "Arc (Default)",
                                  "Firefox (default-release) secure-site list", "Where downloaded files came from",
                                  "Download log"})));
     EXPECT_TRUE(outcome.failed.isEmpty()) << printable(outcome.failed);
 
     const QString example = QStringLiteral("'%example.com%'");
     const QString trip = QStringLiteral("'%trip-notes.org%'");
+    // The profile in Chrome 25's layout: its download list keeps each download's own address.
+    for (const char *table : {"urls WHERE url", "downloads WHERE url"}) {
+        const QString where = QStringLiteral("SELECT count(*) FROM %1 LIKE ").arg(QString::fromLatin1(table));
+        EXPECT_EQ(value(paths.oldChromium.history, where + example + u';'), QStringLiteral("0")) << table;
+        EXPECT_NE(value(paths.oldChromium.history, where + trip + u';'), QStringLiteral("0")) << table;
+    }
     for (const MacHome::ChromiumProfile &profile : std::as_const(paths.chromium)) {
         SCOPED_TRACE(printable(profile.folder));
         const auto count = [&](const QString &database, const QString &from) {
@@ -172,7 +178,7 @@ TEST_F(TargetedHome, LastHourRemovesOnlyRecentEntries)
     const CleanupTarget lastHour = CleanupTarget::Since{now.addSecs(-3600)};
     const Cleaner::TargetedPlans targeted = plansFor(lastHour);
     EXPECT_EQ(printable(titles(targeted.plans)),
-              printable(strings({"Chrome (Default)", "Chrome (Profile 1)", "Brave (Default)", "Arc (Default)",
+              printable(strings({"Chrome (Default)", "Chrome (Profile 1)", "Chrome (Profile 2)", "Brave (Default)", "Arc (Default)",
                                  "Where downloaded files came from", "Download log", "Saved windows"})));
     EXPECT_EQ(titles(targeted.guides), strings({"Safari", "Firefox"}));
 
@@ -254,7 +260,7 @@ TEST_F(TargetedHome, PlansForEachKindOfTarget)
 
     const Cleaner::TargetedPlans before = plansFor(CleanupTarget::Before{QDateTime::currentDateTimeUtc()});
     EXPECT_EQ(printable(titles(before.plans)),
-              printable(strings({"Chrome (Default)", "Chrome (Profile 1)", "Brave (Default)", "Arc (Default)",
+              printable(strings({"Chrome (Default)", "Chrome (Profile 1)", "Chrome (Profile 2)", "Brave (Default)", "Arc (Default)",
                                  "Download log"})));
     for (const CleanupPlan &plan : before.plans)
         EXPECT_EQ(plan.steps.size(), plan.title == QStringLiteral("Download log") ? 1 : 2) << printable(plan.title);
