@@ -1,5 +1,6 @@
 #include "pages/PageRegistry.h"
 
+#include "pages/PhotoLocationsPage.h"
 #include "platform/Text.h"
 #include "widgets/PageTint.h"
 
@@ -33,7 +34,7 @@ const QList<Page> &all()
         {u"privacy-settings", QT_TRANSLATE_NOOP("Vellumark", "Privacy Settings"), u"hand.raised", Tools, Count::None,
          privacy, nullptr},
         {u"photo-locations", QT_TRANSLATE_NOOP("Vellumark", "Photo Locations"), u"location.slash", Tools, Count::None,
-         photoLocations, nullptr},
+         photoLocations, [](AuditModel &model) -> QWidget * { return new PhotoLocationsPage(model); }},
         {u"hand-over", QT_TRANSLATE_NOOP("Vellumark", "Hand Over This Mac"), u"laptopcomputer.and.arrow.down", Tools,
          Count::None, handOver, nullptr},
     };

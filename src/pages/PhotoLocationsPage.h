@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QScrollArea>
+
+class AuditModel;
+class Card;
+class PageHeader;
+class PhotoDropZone;
+class PhotoList;
+class QLabel;
+class QPushButton;
+class SymbolLabel;
+
+// The Photo Locations page: the photos in the everyday folders that say where they were taken,
+// copies of them without the location, and a drop zone that makes such copies of any photo.
+class PhotoLocationsPage : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit PhotoLocationsPage(AuditModel &model, QWidget *parent = nullptr);
+
+    PageHeader *header() const { return m_header; }
+    PhotoDropZone *dropZone() const { return m_dropZone; }
+    Card *banner() const { return m_banner; }
+    SymbolLabel *bannerLabel() const { return m_bannerLabel; }
+    QWidget *searching() const { return m_searching; }
+    QWidget *noneFound() const { return m_noneFound; }
+    QPushButton *noneFoundLookAgain() const { return m_noneLookAgain; }
+    PhotoList *list() const { return m_list; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void refreshBanner();
+    void refreshPhotos();
+    void choosePhotos();
+
+    AuditModel &m_model;
+    PageHeader *m_header;
+    PhotoDropZone *m_dropZone;
+    Card *m_banner;
+    SymbolLabel *m_bannerLabel;
+    QWidget *m_searching;
+    QWidget *m_noneFound;
+    QPushButton *m_noneLookAgain;
+    PhotoList *m_list;
+};
