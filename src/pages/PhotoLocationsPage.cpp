@@ -12,6 +12,8 @@
 #include "widgets/Theme.h"
 
 #include <QFileDialog>
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeDatabase>
@@ -28,6 +30,7 @@ constexpr int kPadding = 20;
 constexpr int kSpacing = 16;
 constexpr int kBannerPadding = 10;
 constexpr qreal kBannerRadius = 8;
+constexpr int kFadeMs = 250;
 
 // Every image type the system knows, as one name filter.
 QString imageFilter()
@@ -52,7 +55,8 @@ PhotoLocationsPage::PhotoLocationsPage(AuditModel &model, QWidget *parent)
                    "they were taken, and make copies without the location to share. Your originals stay as they "
                    "are."))),
       m_dropZone(new PhotoDropZone), m_banner(new Card),
-      m_bannerLabel(new SymbolLabel(u"checkmark.circle.fill"_s, {})), m_searching(new QWidget),
+      m_bannerLabel(new SymbolLabel(u"checkmark.circle.fill"_s, {})),
+      m_bannerOpacity(new QGraphicsOpacityEffect(m_banner)), m_bannerFade(new QPropertyAnimation(m_bannerOpacity, "opacity", this)), m_searching(new QWidget),
       m_noneFound(new QWidget), m_noneLookAgain(new QPushButton(Text::tr("Look Again"))),
       m_list(new PhotoList(model))
 {
@@ -70,6 +74,14 @@ PhotoLocationsPage::PhotoLocationsPage(AuditModel &model, QWidget *parent)
     m_banner->setRadius(kBannerRadius);
     m_banner->setPadding({kBannerPadding, kBannerPadding, kBannerPadding, kBannerPadding});
     m_banner->content()->addWidget(m_bannerLabel);
+    m_banner->setGraphicsEffect(m_bannerOpacity);
+    m_bannerOpacity->setOpacity(0);
+    m_banner->setVisible(false);
+    m_bannerFade->setDuration(kFadeMs);
+    connect(m_bannerFade, &QPropertyAnimation::finished, this, [this] {
+        if (!m_bannerShown)
+            m_banner->setVisible(false);
+    });
 
     auto *searchingRow = new QHBoxLayout(m_searching);
     searchingRow->setContentsMargins(0, 0, 0, 0);
@@ -135,7 +147,21 @@ void PhotoLocationsPage::refreshBanner()
     const std::optional<QString> &message = m_model.photoCopyMessage();
     if (message)
         m_bannerLabel->setText(*message);
-    m_banner->setVisible(message.has_value());
+    const bool shown = message.has_value();
+    // A new text replaces the old one in place; only coming and going fade.
+    if (shown == m_bannerShown)
+        return;
+    m_bannerShown = shown;
+    m_bannerFade->stop();
+    if (Theme::reduceMotion() || !isVisible()) {
+        m_bannerOpacity->setOpacity(shown ? 1.0 : 0.0);
+        m_banner->setVisible(shown);
+        return;
+    }
+    m_banner->setVisible(true);
+    m_bannerFade->setStartValue(m_bannerOpacity->opacity());
+    m_bannerFade->setEndValue(shown ? 1.0 : 0.0);
+    m_bannerFade->start();
 }
 
 void PhotoLocationsPage::refreshPhotos()

@@ -7,7 +7,9 @@ class Card;
 class PageHeader;
 class PhotoDropZone;
 class PhotoList;
+class QGraphicsOpacityEffect;
 class QLabel;
+class QPropertyAnimation;
 class QPushButton;
 class SymbolLabel;
 
@@ -42,6 +44,9 @@ private:
     PhotoDropZone *m_dropZone;
     Card *m_banner;
     SymbolLabel *m_bannerLabel;
+    QGraphicsOpacityEffect *m_bannerOpacity;
+    QPropertyAnimation *m_bannerFade;
+    bool m_bannerShown = false;
     QWidget *m_searching;
     QWidget *m_noneFound;
     QPushButton *m_noneLookAgain;

@@ -68,6 +68,14 @@ PhotoRow::PhotoRow(const LocatedPhoto &photo, const QString &homePrefix, QWidget
     connect(m_finder, &LinkButton::clicked, this, [this] { AuditModel::showInFinder(m_photo.id()); });
 }
 
+void PhotoRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+    const int labelEnd = std::max(m_name->geometry().right(), m_folder->geometry().right());
+    if (event->button() == Qt::LeftButton && event->position().x() <= labelEnd)
+        m_box->click();
+}
+
 void PhotoRow::setTicked(bool ticked)
 {
     const QSignalBlocker quiet(m_box);

@@ -36,6 +36,10 @@ public:
 Q_SIGNALS:
     void toggled(const QString &id, bool ticked);
 
+protected:
+    // The name and folder are the tick box's label: a click on them ticks too.
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
 private:
     LocatedPhoto m_photo;
     QCheckBox *m_box;

@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QMimeDatabase>
 #include <QRegularExpression>
 
 #include <exiv2/exiv2.hpp>
@@ -205,9 +204,12 @@ std::optional<Properties> read(const QByteArray &data)
     }
 }
 
-bool canWrite(const Properties &image)
+bool canReencode(const QByteArray &data)
 {
-    return image.canRewrite || QImageWriter::supportedMimeTypes().contains(image.type.toLatin1());
+    QBuffer input;
+    input.setData(data);
+    input.open(QIODevice::ReadOnly);
+    return QImageWriter::supportedImageFormats().contains(QImageReader::imageFormat(&input));
 }
 
 std::optional<QByteArray> withoutGPS(const QByteArray &data)
@@ -230,22 +232,21 @@ std::optional<QByteArray> withoutGPS(const QByteArray &data)
     }
 }
 
-std::optional<QByteArray> reencoded(const QByteArray &data, const QString &type)
+std::optional<QByteArray> reencoded(const QByteArray &data)
 {
     QBuffer input;
     input.setData(data);
+    input.open(QIODevice::ReadOnly);
     QImageReader reader(&input);
+    const QByteArray format = reader.format();
     // The orientation goes with the metadata, so the frame is stored upright instead.
     reader.setAutoTransform(true);
     const QImage frame = reader.read();
-    if (frame.isNull())
-        return std::nullopt;
-    const QString suffix = QMimeDatabase().mimeTypeForName(type).preferredSuffix();
-    if (suffix.isEmpty())
+    if (frame.isNull() || format.isEmpty())
         return std::nullopt;
     QByteArray encoded;
     QBuffer output(&encoded);
-    QImageWriter writer(&output, suffix.toLatin1());
+    QImageWriter writer(&output, format);
     writer.setQuality(kHighestQuality);
     if (!writer.canWrite() || !writer.write(frame))
         return std::nullopt;

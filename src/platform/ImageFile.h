@@ -31,16 +31,15 @@ struct Properties
 std::optional<Properties> read(const QString &path);
 std::optional<Properties> read(const QByteArray &data);
 
-// Whether a copy of an image of this type can be made: by rewriting its metadata, or by
-// encoding its first frame again.
-bool canWrite(const Properties &image);
+// Whether the image's first frame can be encoded again in its own format.
+bool canReencode(const QByteArray &data);
 
 // The same image with every GPS entry of its Exif and XMP removed and all else kept; nothing when
 // its metadata cannot be rewritten.
 std::optional<QByteArray> withoutGPS(const QByteArray &data);
 
-// The first frame encoded again in the same type at the highest quality, with no metadata at all;
-// nothing when that type cannot be decoded or encoded here.
-std::optional<QByteArray> reencoded(const QByteArray &data, const QString &type);
+// The first frame encoded again in its own format at the highest quality, with no metadata at
+// all; nothing when that format cannot be decoded or encoded here.
+std::optional<QByteArray> reencoded(const QByteArray &data);
 
 } // namespace ImageFile

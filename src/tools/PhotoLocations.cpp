@@ -87,13 +87,13 @@ bool isRef(const std::optional<QString> &ref, QStringView letter)
 }
 
 // The copy's bytes: the photo with its location taken out, else its first frame encoded again.
-std::optional<QByteArray> unlocatedBytes(const QByteArray &photo, const QString &type)
+std::optional<QByteArray> unlocatedBytes(const QByteArray &photo)
 {
     if (std::optional<QByteArray> lossless = ImageFile::withoutGPS(photo)) {
         if (!isLocated(ImageFile::read(*lossless)))
             return lossless;
     }
-    return ImageFile::reencoded(photo, type);
+    return ImageFile::reencoded(photo);
 }
 
 // Creates the copy at a free name, never over an existing file, so copies made at the same time
@@ -183,15 +183,15 @@ std::variant<QString, CopyError> copyWithoutLocation(const QString &photo, const
     const std::optional<ImageFile::Properties> image = ImageFile::read(photo);
     if (!image || image->type.isEmpty())
         return CopyError{CopyError::Kind::unreadable, name};
-    if (!ImageFile::canWrite(*image))
-        return CopyError{CopyError::Kind::unsupported, name};
     QFile source(photo);
     if (!source.open(QIODevice::ReadOnly))
         return CopyError{CopyError::Kind::unreadable, name};
     const QByteArray bytes = source.readAll();
     source.close();
+    if (!image->canRewrite && !ImageFile::canReencode(bytes))
+        return CopyError{CopyError::Kind::unsupported, name};
 
-    const std::optional<QByteArray> copy = unlocatedBytes(bytes, image->type);
+    const std::optional<QByteArray> copy = unlocatedBytes(bytes);
     if (!copy)
         return CopyError{CopyError::Kind::unsupported, name};
     const std::optional<QString> path = writeNew(name, folder, *copy);

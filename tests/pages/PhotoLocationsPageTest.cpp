@@ -4,6 +4,7 @@
 #include "pages/PhotoLocationsPage.h"
 #include "pages/PhotoRow.h"
 #include "fakes/FakeTools.h"
+#include "fixtures/MouseClick.h"
 #include "fixtures/PhotoFixtures.h"
 #include "fixtures/TempHome.h"
 #include "fixtures/WaitFor.h"
@@ -153,6 +154,10 @@ TEST_F(PhotoLocationsPageTest, TheFilterNarrowsRowsAndTicksButNotTheCountOrTheCo
 
     list.rows().first()->box()->click();
     EXPECT_EQ(model.photoSelection(), QSet<QString>{home.path(u"Downloads/a.jpg"_s)});
+    // The file name is the tick box's label.
+    PhotoRow *row = list.rows().first();
+    click(row, row->folderLabel()->geometry().center());
+    EXPECT_TRUE(model.photoSelection().isEmpty());
 }
 
 TEST_F(PhotoLocationsPageTest, RowsShowNameFolderDateAndPlace)
@@ -184,7 +189,8 @@ TEST_F(PhotoLocationsPageTest, TheBannerFollowsTheMessage)
     model.setPhotoCopyMessage(u"<b>x.jpg</b> couldn't be read as an image."_s);
     EXPECT_EQ(page->bannerLabel()->text(), u"<b>x.jpg</b> couldn't be read as an image."_s);
     model.setPhotoCopyMessage(std::nullopt);
-    EXPECT_FALSE(page->banner()->isVisible());
+    // It fades out before it goes.
+    EXPECT_TRUE(waitFor([&] { return !page->banner()->isVisible(); }));
 }
 
 TEST_F(PhotoLocationsPageTest, ADropPassesOnOnlyPhotos)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentMap>
@@ -188,6 +189,20 @@ TEST(PhotoLocations, CopiesKeepThePictureAndLoseTheLocation)
         ASSERT_TRUE(again.open(QIODevice::ReadOnly));
         EXPECT_EQ(again.readAll(), original);
     }
+}
+
+TEST(PhotoLocations, AnImageWhoseMetadataCannotBeRewrittenIsEncodedAgain)
+{
+    TempHome home;
+    const QString photo = home.path(u"scan.bmp"_s);
+    PhotoFixtures::write(photo, {}, "BMP", {80, 60});
+    const auto result = PhotoLocations::copyWithoutLocation(photo, home.root());
+    ASSERT_TRUE(std::holds_alternative<QString>(result)) << std::get<PhotoLocations::CopyError>(result).message().toStdString();
+    const QString copy = std::get<QString>(result);
+    EXPECT_EQ(copy, home.path(u"scan 2.bmp"_s));
+    QImageReader reader(copy);
+    EXPECT_EQ(reader.format(), "bmp");
+    EXPECT_EQ(reader.size(), QSize(80, 60));
 }
 
 TEST(PhotoLocations, FailedCopiesSayWhyAndLeaveNothing)
