@@ -65,9 +65,9 @@ std::optional<qint64> integer(const QString &digits)
     return ok ? std::optional(number) : std::nullopt;
 }
 
-} // namespace
-
-QString AuditText::abbreviatedDate(const QDate &date)
+// The platform's abbreviated date style ("Mar 1, 2024", "1. März 2024"): the locale's long date
+// without the weekday, the month name shortened.
+QString abbreviatedDate(const QDate &date)
 {
     static const QRegularExpression weekday = compiled(QStringLiteral("dddd[,،]?\\s*|\\s*dddd"));
     const QLocale locale;
@@ -76,8 +76,6 @@ QString AuditText::abbreviatedDate(const QDate &date)
     format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
     return locale.toString(date, format);
 }
-
-namespace {
 
 std::optional<QString> number(const QString &text)
 {
@@ -94,7 +92,7 @@ std::optional<QString> date(const QString &text)
     if (!pattern.match(text).hasMatch())
         return std::nullopt;
     const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    return day.isValid() ? std::optional(AuditText::abbreviatedDate(day)) : std::nullopt;
+    return day.isValid() ? std::optional(abbreviatedDate(day)) : std::nullopt;
 }
 
 std::optional<QString> dateTime(const QString &text)
@@ -104,7 +102,7 @@ std::optional<QString> dateTime(const QString &text)
     if (!moment.isValid())
         return std::nullopt;
     const QLocale locale;
-    return AuditText::abbreviatedDate(moment.date()) + u' ' + locale.toString(moment.time(), QLocale::ShortFormat);
+    return abbreviatedDate(moment.date()) + u' ' + locale.toString(moment.time(), QLocale::ShortFormat);
 }
 
 // A part that is wholly a size, number, date and time, or date, written for the locale.

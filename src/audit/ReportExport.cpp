@@ -21,8 +21,8 @@ constexpr qsizetype kDateLength = 10;
 // A file manager that does not answer by then is taken as none.
 [[maybe_unused]] constexpr int kFileManagerTimeoutMs = 2000;
 
-// Asks the desktop's file manager to select the items; false where there is none to ask.
-bool revealInFileManager([[maybe_unused]] const QList<QUrl> &items)
+// Asks the desktop's file manager to select the item; false where there is none to ask.
+bool revealInFileManager([[maybe_unused]] const QUrl &item)
 {
 #ifdef VELLUMARK_HAVE_DBUS
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -30,10 +30,7 @@ bool revealInFileManager([[maybe_unused]] const QList<QUrl> &items)
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.FileManager1"_s, u"/org/freedesktop/FileManager1"_s,
                                                        u"org.freedesktop.FileManager1"_s, u"ShowItems"_s);
-    QStringList uris;
-    for (const QUrl &item : items)
-        uris.append(item.toString(QUrl::FullyEncoded));
-    call << uris << QString();
+    call << QStringList{item.toString(QUrl::FullyEncoded)} << QString();
     return bus.call(call, QDBus::Block, kFileManagerTimeoutMs).type() == QDBusMessage::ReplyMessage;
 #else
     return false;
@@ -83,21 +80,10 @@ QString genericWriteError()
 void showInFinder(const QString &path)
 {
     const QFileInfo info(path);
-    if ((info.exists() || info.isSymLink()) && revealInFileManager({QUrl::fromLocalFile(path)}))
+    if ((info.exists() || info.isSymLink()) && revealInFileManager(QUrl::fromLocalFile(path)))
         return;
     // Where nothing is at the path, or no file manager can select it: the folder that holds it.
     QDesktopServices::openUrl(QUrl::fromLocalFile(info.path()));
-}
-
-void showInFinder(const QStringList &paths)
-{
-    if (paths.size() == 1)
-        return showInFinder(paths.first());
-    QList<QUrl> items;
-    for (const QString &path : paths)
-        items.append(QUrl::fromLocalFile(path));
-    if (!items.isEmpty() && !revealInFileManager(items))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(paths.first()).path()));
 }
 
 } // namespace ReportExport

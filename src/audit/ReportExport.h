@@ -27,7 +27,5 @@ QString genericWriteError();
 
 // Selects the item in the file manager, or opens the folder that would hold it.
 void showInFinder(const QString &path);
-// Selects all the items at once, or opens the folder of the first.
-void showInFinder(const QStringList &paths);
 
 } // namespace ReportExport

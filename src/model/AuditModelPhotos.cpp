@@ -1,6 +1,5 @@
 #include "model/AuditModel.h"
 
-#include "audit/ReportExport.h"
 #include "platform/Text.h"
 #include "tools/PhotoLocations.h"
 
@@ -85,8 +84,8 @@ void AuditModel::copyWithoutLocation(const QList<QUrl> &photos)
                 lines.append(madeCopies(copies.made.size(), name));
                 if (m_revealFiles)
                     m_revealFiles(copies.made);
-                else
-                    ReportExport::showInFinder(copies.made);
+                else  // the others lie beside the first
+                    showInFinder(copies.made.first());
             }
             lines.append(copies.failed);
             setPhotoCopyMessage(lines.join(u' '));

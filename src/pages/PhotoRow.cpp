@@ -1,6 +1,6 @@
 #include "pages/PhotoRow.h"
 
-#include "audit/AuditText.h"
+#include "platform/DateStyle.h"
 #include "model/AuditModel.h"
 #include "platform/Text.h"
 #include "widgets/ElidedLabel.h"
@@ -49,7 +49,7 @@ PhotoRow::PhotoRow(const LocatedPhoto &photo, const QString &homePrefix, QWidget
     row->addLayout(texts, 1);
     row->addSpacing(kMinimumGap);
     if (photo.taken) {
-        m_date = new QLabel(AuditText::abbreviatedDate(photo.taken->date()));
+        m_date = new QLabel(DateStyle::abbreviatedDate(photo.taken->date()));
         Theme::setTextStyle(m_date, Theme::TextStyle::Callout);
         Theme::setTextColor(m_date, Theme::Color::Secondary);
         row->addWidget(m_date, 0, Qt::AlignTop);

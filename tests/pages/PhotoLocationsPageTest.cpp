@@ -1,5 +1,5 @@
 #include "pages/PhotoDropZone.h"
-#include "audit/AuditText.h"
+#include "platform/DateStyle.h"
 #include "pages/PhotoList.h"
 #include "pages/PhotoLocationsPage.h"
 #include "pages/PhotoRow.h"
@@ -172,7 +172,7 @@ TEST_F(PhotoLocationsPageTest, RowsShowNameFolderDateAndPlace)
     EXPECT_EQ(rows[0]->folderLabel()->text(), u"Documents/Trips"_s);
     EXPECT_EQ(rows[0]->mapButton()->text(), u"33.857° S, 151.215° E"_s);
     ASSERT_TRUE(rows[0]->date());
-    EXPECT_EQ(rows[0]->date()->text(), AuditText::abbreviatedDate(QDate(2024, 5, 1)));
+    EXPECT_EQ(rows[0]->date()->text(), DateStyle::abbreviatedDate(QDate(2024, 5, 1)));
     EXPECT_EQ(rows[1]->folderLabel()->text(), u"/Volumes/Card/DCIM"_s);
     EXPECT_EQ(rows[1]->mapButton()->text(), u"0.000° N, 0.000° E"_s);
     EXPECT_EQ(rows[1]->date(), nullptr);
