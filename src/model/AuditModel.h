@@ -12,6 +12,7 @@
 #include "demo/DemoData.h"
 #include "tools/AppRemoval.h"
 #include "tools/HandOverStatus.h"
+#include "tools/HandOverStep.h"
 #include "tools/Leftover.h"
 #include "tools/LocatedPhoto.h"
 #include "tools/PrivacySetting.h"
@@ -227,7 +228,8 @@ public:
     const HandOverStatuses &handOverStatus() const { return m_handOverStatus; }
     void setHandOverStatus(const HandOverStatuses &value) { assign(m_handOverStatus, value, &AuditModel::handOverStatusChanged); }
     const QSet<QString> &handOverTicked() const { return m_handOverTicked; }
-    void setHandOverTicked(const QSet<QString> &value) { assign(m_handOverTicked, value, &AuditModel::handOverTickedChanged); }
+    // Stores the ticks after every assignment (outside demo mode).
+    void setHandOverTicked(const QSet<QString> &value);
     const std::optional<QList<LocatedPhoto>> &locatedPhotos() const { return m_locatedPhotos; }
     void setLocatedPhotos(const std::optional<QList<LocatedPhoto>> &value) { assign(m_locatedPhotos, value, &AuditModel::locatedPhotosChanged); }
     bool isFindingPhotos() const { return m_isFindingPhotos; }
@@ -301,6 +303,18 @@ private:
 
 public:
     // --- end of photo locations -------------------------------------------------------------
+
+    // --- Hand-over checklist ------------------------------------------------------------------
+    // Runs the three checks in a worker and publishes their statuses; every call runs its own.
+    void refreshHandOver();
+    // A decisive status wins over the tick; otherwise the tick decides.
+    bool handOverDone(const HandOverStep &step) const;
+
+private:
+    Defaults &m_defaults;  // where the ticks are kept
+
+public:
+    // --- end of hand-over checklist -----------------------------------------------------------
 
 private:
     void publishReview(const QList<CleanupPlan> &plans, const QList<CleanupGuide> &guides = {});
