@@ -316,6 +316,13 @@ private:
 public:
     // --- end of hand-over checklist -----------------------------------------------------------
 
+    // --- Privacy settings ---------------------------------------------------------------------
+    // Reads every setting in a worker and publishes the rows; every call reads on its own.
+    void refreshPrivacySettings();
+    // Carries out a write fix in a worker, then reads the settings again; nothing in demo mode.
+    void applyPrivacyFix(const PrivacySetting::Fix &fix);
+    // --- end of privacy settings --------------------------------------------------------------
+
 private:
     void publishReview(const QList<CleanupPlan> &plans, const QList<CleanupGuide> &guides = {});
     // Measures the target's plans; when none has anything to clear, `nothingFound` is the outcome.

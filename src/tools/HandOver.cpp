@@ -3,6 +3,7 @@
 #include "platform/ProcessRunner.h"
 #include "platform/Text.h"
 #include "platform/ToolPaths.h"
+#include "tools/PrivacySettings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,7 +45,7 @@ const QUrl &eraseAssistant()
 
 QUrl settings(const QString &pane)
 {
-    return QUrl(u"x-apple.systempreferences:"_s + pane);
+    return PrivacySettings::settingsURL(pane);
 }
 
 const QList<HandOverStep> &steps()
