@@ -1,6 +1,8 @@
 #include "pages/PageRegistry.h"
 
+#include "pages/HandOverPage.h"
 #include "pages/PhotoLocationsPage.h"
+#include "pages/PrivacySettingsView.h"
 #include "platform/Text.h"
 #include "widgets/PageTint.h"
 
@@ -32,11 +34,11 @@ const QList<Page> &all()
         {u"search", QT_TRANSLATE_NOOP("Vellumark", "Word Search"), u"text.magnifyingglass", Tools, Count::None, search,
          nullptr},
         {u"privacy-settings", QT_TRANSLATE_NOOP("Vellumark", "Privacy Settings"), u"hand.raised", Tools, Count::None,
-         privacy, nullptr},
+         privacy, [](AuditModel &model) -> QWidget * { return new PrivacySettingsView(model); }},
         {u"photo-locations", QT_TRANSLATE_NOOP("Vellumark", "Photo Locations"), u"location.slash", Tools, Count::None,
          photoLocations, [](AuditModel &model) -> QWidget * { return new PhotoLocationsPage(model); }},
         {u"hand-over", QT_TRANSLATE_NOOP("Vellumark", "Hand Over This Mac"), u"laptopcomputer.and.arrow.down", Tools,
-         Count::None, handOver, nullptr},
+         Count::None, handOver, [](AuditModel &model) -> QWidget * { return new HandOverPage(model); }},
     };
     return pages;
 }

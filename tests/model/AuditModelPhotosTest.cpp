@@ -39,6 +39,7 @@ protected:
         });
         model.setRevealFiles([this](const QStringList &paths) { revealed.append(paths); });
     }
+    ~AuditModelPhotos() override { finishWorkers(); }
 
     QString photo(const QString &relative, bool located = true)
     {
@@ -49,10 +50,16 @@ protected:
 
     void copyAndWait(const QList<QUrl> &photos)
     {
+        model.setPhotoCopyMessage(u"Earlier."_s);
+        QList<std::optional<QString>> messages;
+        const QMetaObject::Connection watch = QObject::connect(
+            &model, &AuditModel::photoCopyMessageChanged, [&] { messages.append(model.photoCopyMessage()); });
         model.copyWithoutLocation(photos);
-        // The earlier message goes at once; the result comes later.
-        EXPECT_EQ(model.photoCopyMessage(), std::nullopt);
         ASSERT_TRUE(waitFor([&] { return model.photoCopyMessage().has_value(); }));
+        QObject::disconnect(watch);
+        // The earlier message went first, before the result came.
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages.first(), std::nullopt);
     }
 
     TempHome home;

@@ -24,7 +24,11 @@ protected:
         tools.fake(Tool::Fdesetup, u"FileVault is On.\n"_s);
         tools.fake(Tool::Killall);
     }
-    ~AuditModelPrivacy() override { SystemPaths::setRootForTesting({}); }
+    ~AuditModelPrivacy() override
+    {
+        finishWorkers();
+        SystemPaths::setRootForTesting({});
+    }
 
     TempHome home;
     QTemporaryDir system;

@@ -38,6 +38,7 @@ protected:
         PhotoFixtures::makeEverydayFolders(home.root());
         tools.fake(Tool::Mdfind);
     }
+    ~PhotoLocationsPageTest() override { finishWorkers(); }
 
     LocatedPhoto photo(const QString &relative, double latitude = 1, double longitude = 2,
                        std::optional<QDateTime> taken = std::nullopt) const

@@ -5,7 +5,10 @@
 #include "window/EmptyStateView.h"
 #include "widgets/PageHeader.h"
 #include "pages/OverviewView.h"
+#include "pages/HandOverPage.h"
 #include "pages/PhotoLocationsPage.h"
+#include "pages/PrivacySettingsView.h"
+#include "fakes/FakeTools.h"
 #include "pages/SectionDetailView.h"
 #include "window/Sidebar.h"
 #include "widgets/Theme.h"
@@ -133,5 +136,36 @@ TEST_F(WindowScreenshotTest, PhotoLocationsWithResultsAndACopyMessage)
         fresh.setSelection(u"photo-locations"_s);
         shoot(window, u"photo-locations"_s + suffix);
         ASSERT_NE(qobject_cast<PhotoLocationsPage *>(window.detail()->currentPage()), nullptr);
+    }
+}
+
+TEST_F(WindowScreenshotTest, HandOverAndPrivacySettings)
+{
+    QDir().mkpath(folder);
+    FakeTools tools;
+    tools.fake(Tool::Defaults, {}, 1);
+    tools.fake(Tool::SystemProfiler, uR"({"SPBluetoothDataType":[{"device_connected":[{"Magic Keyboard":{}}],"device_not_connected":[{"AirPods":{}}]}]})"_s);
+    tools.fake(Tool::Tmutil, u"Name          : Backup\n"_s);
+    tools.fake(Tool::Fdesetup, u"FileVault is Off.\n"_s);
+    for (Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
+        Theme::apply(scheme);
+        const QString suffix = scheme == Theme::Scheme::Light ? u"-light"_s : u"-dark"_s;
+        AuditModel fresh(defaults);
+        fresh.setHandOverTicked({u"music"_s});
+        MainWindow window(fresh);
+        window.resize(1100, 900);
+        window.show();
+        fresh.setSelection(u"hand-over"_s);
+        window.detail()->refreshNow();
+        ASSERT_TRUE(waitFor([&] { return fresh.handOverStatus().size() == 3; }));
+        shoot(window, u"hand-over"_s + suffix);
+        ASSERT_NE(qobject_cast<HandOverPage *>(window.detail()->currentPage()), nullptr);
+
+        fresh.setSelection(u"privacy-settings"_s);
+        window.detail()->refreshNow();
+        ASSERT_TRUE(waitFor([&] { return !fresh.privacySettings().isEmpty(); }));
+        shoot(window, u"privacy-settings"_s + suffix);
+        ASSERT_NE(qobject_cast<PrivacySettingsView *>(window.detail()->currentPage()), nullptr);
+        finishWorkers();
     }
 }
