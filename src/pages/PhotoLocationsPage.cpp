@@ -5,7 +5,6 @@
 #include "pages/PhotoList.h"
 #include "platform/Text.h"
 #include "widgets/Card.h"
-#include "widgets/PageHeader.h"
 #include "widgets/PageTint.h"
 #include "widgets/Spinner.h"
 #include "widgets/SymbolLabel.h"
@@ -25,8 +24,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr int kMaxWidth = 760;
-constexpr int kPadding = 20;
 constexpr int kSpacing = 16;
 constexpr int kBannerPadding = 10;
 constexpr qreal kBannerRadius = 8;
@@ -47,27 +44,20 @@ QString imageFilter()
 } // namespace
 
 PhotoLocationsPage::PhotoLocationsPage(AuditModel &model, QWidget *parent)
-    : QScrollArea(parent), m_model(model),
-      m_header(new PageHeader(
-          Text::tr("Photo Locations"), u"location.slash"_s, PageTint::photoLocations,
-          Text::tr("A photo taken on a phone records where it was taken, often to within a few metres, and the "
-                   "location goes with it when it's emailed, sent or uploaded. See which of your photos say where "
-                   "they were taken, and make copies without the location to share. Your originals stay as they "
-                   "are."))),
+    : CleanupPage(model, Text::tr("Photo Locations"), u"location.slash"_s, PageTint::photoLocations,
+                  Text::tr("A photo taken on a phone records where it was taken, often to within a few metres, and "
+                           "the location goes with it when it's emailed, sent or uploaded. See which of your photos "
+                           "say where they were taken, and make copies without the location to share. Your "
+                           "originals stay as they are."),
+                  new QWidget, parent),
       m_dropZone(new PhotoDropZone), m_banner(new Card),
       m_bannerLabel(new SymbolLabel(u"checkmark.circle.fill"_s, {})),
       m_bannerOpacity(new QGraphicsOpacityEffect(m_banner)), m_bannerFade(new QPropertyAnimation(m_bannerOpacity, "opacity", this)), m_searching(new QWidget),
       m_noneFound(new QWidget), m_noneLookAgain(new QPushButton(Text::tr("Look Again"))),
       m_list(new PhotoList(model))
 {
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto *page = new QWidget;
-    page->setMaximumWidth(kMaxWidth);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    auto *column = new QVBoxLayout(content());
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kSpacing);
 
     m_banner->setFill(Theme::Color::Green, 0.12);
@@ -102,14 +92,11 @@ PhotoLocationsPage::PhotoLocationsPage(AuditModel &model, QWidget *parent)
     noneRow->addWidget(m_noneLookAgain, 0, Qt::AlignTop);
     m_noneLookAgain->setAutoDefault(false);
 
-    column->addWidget(m_header);
     column->addWidget(m_dropZone);
     column->addWidget(m_banner);
     column->addWidget(m_searching);
     column->addWidget(m_noneFound);
     column->addWidget(m_list);
-    column->addStretch(1);
-    setWidget(page);
 
     // The panel that asks where the copies go; the page's window holds it while it shows.
     model.setFolderPanel([page = QPointer<QWidget>(this)](const AuditModel::FolderRequest &request) {
@@ -123,10 +110,10 @@ PhotoLocationsPage::PhotoLocationsPage(AuditModel &model, QWidget *parent)
     });
 
     connect(m_dropZone, &PhotoDropZone::dropped, this, [this](const QList<QUrl> &photos) {
-        m_model.copyWithoutLocation(photos);
+        this->model().copyWithoutLocation(photos);
     });
     connect(m_dropZone, &PhotoDropZone::choose, this, &PhotoLocationsPage::choosePhotos);
-    connect(m_noneLookAgain, &QPushButton::clicked, this, [this] { m_model.loadLocatedPhotos(); });
+    connect(m_noneLookAgain, &QPushButton::clicked, this, [this] { this->model().loadLocatedPhotos(); });
     connect(&model, &AuditModel::photoCopyMessageChanged, this, &PhotoLocationsPage::refreshBanner);
     connect(&model, &AuditModel::locatedPhotosChanged, this, &PhotoLocationsPage::refreshPhotos);
     connect(&model, &AuditModel::isFindingPhotosChanged, this, &PhotoLocationsPage::refreshPhotos);
@@ -137,14 +124,14 @@ PhotoLocationsPage::PhotoLocationsPage(AuditModel &model, QWidget *parent)
 
 void PhotoLocationsPage::showEvent(QShowEvent *event)
 {
-    QScrollArea::showEvent(event);
-    if (!m_model.locatedPhotos())
-        m_model.loadLocatedPhotos();
+    CleanupPage::showEvent(event);
+    if (!model().locatedPhotos())
+        model().loadLocatedPhotos();
 }
 
 void PhotoLocationsPage::refreshBanner()
 {
-    const std::optional<QString> &message = m_model.photoCopyMessage();
+    const std::optional<QString> &message = model().photoCopyMessage();
     if (message)
         m_bannerLabel->setText(*message);
     const bool shown = message.has_value();
@@ -166,10 +153,10 @@ void PhotoLocationsPage::refreshBanner()
 
 void PhotoLocationsPage::refreshPhotos()
 {
-    const std::optional<QList<LocatedPhoto>> &photos = m_model.locatedPhotos();
+    const std::optional<QList<LocatedPhoto>> &photos = model().locatedPhotos();
     // A search started from the list keeps the list on screen; the searching row stands only
     // where there is no list at all.
-    m_searching->setVisible(!photos && m_model.isFindingPhotos());
+    m_searching->setVisible(!photos && model().isFindingPhotos());
     m_noneFound->setVisible(photos && photos->isEmpty());
     m_list->setVisible(photos && !photos->isEmpty());
     if (photos && !photos->isEmpty())
@@ -184,5 +171,5 @@ void PhotoLocationsPage::choosePhotos()
     panel.setLabelText(QFileDialog::Accept, Text::tr("Choose", "The button in the panel for choosing photos"));
     if (panel.exec() != QDialog::Accepted)
         return;
-    m_model.copyWithoutLocation(panel.selectedUrls());
+    model().copyWithoutLocation(panel.selectedUrls());
 }

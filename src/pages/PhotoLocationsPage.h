@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QScrollArea>
+#include "cleanup_ui/CleanupPage.h"
+#include "cleanup_ui/OutcomeView.h"
 
 class AuditModel;
 class Card;
-class PageHeader;
 class PhotoDropZone;
 class PhotoList;
 class QGraphicsOpacityEffect;
@@ -15,14 +15,13 @@ class SymbolLabel;
 
 // The Photo Locations page: the photos in the everyday folders that say where they were taken,
 // copies of them without the location, and a drop zone that makes such copies of any photo.
-class PhotoLocationsPage : public QScrollArea
+class PhotoLocationsPage : public CleanupPage
 {
     Q_OBJECT
 
 public:
     explicit PhotoLocationsPage(AuditModel &model, QWidget *parent = nullptr);
 
-    PageHeader *header() const { return m_header; }
     PhotoDropZone *dropZone() const { return m_dropZone; }
     Card *banner() const { return m_banner; }
     SymbolLabel *bannerLabel() const { return m_bannerLabel; }
@@ -39,8 +38,6 @@ private:
     void refreshPhotos();
     void choosePhotos();
 
-    AuditModel &m_model;
-    PageHeader *m_header;
     PhotoDropZone *m_dropZone;
     Card *m_banner;
     SymbolLabel *m_bannerLabel;
