@@ -39,7 +39,7 @@ protected:
         });
         model.setRevealFiles([this](const QStringList &paths) { revealed.append(paths); });
     }
-    ~AuditModelPhotos() override { finishWorkers(); }
+    ~AuditModelPhotos() override { waitForWorkers(); }
 
     QString photo(const QString &relative, bool located = true)
     {

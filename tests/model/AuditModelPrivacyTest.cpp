@@ -26,7 +26,7 @@ protected:
     }
     ~AuditModelPrivacy() override
     {
-        finishWorkers();
+        waitForWorkers();
         SystemPaths::setRootForTesting({});
     }
 

@@ -29,7 +29,7 @@ protected:
         tools.fake(Tool::Tmutil, u"Name          : Backup\n"_s);
         page.resize(900, 800);
     }
-    ~HandOverPageTest() override { finishWorkers(); }
+    ~HandOverPageTest() override { waitForWorkers(); }
 
     HandOverStepCard *card(const QString &id) const
     {

@@ -38,7 +38,7 @@ protected:
         PhotoFixtures::makeEverydayFolders(home.root());
         tools.fake(Tool::Mdfind);
     }
-    ~PhotoLocationsPageTest() override { finishWorkers(); }
+    ~PhotoLocationsPageTest() override { waitForWorkers(); }
 
     LocatedPhoto photo(const QString &relative, double latitude = 1, double longitude = 2,
                        std::optional<QDateTime> taken = std::nullopt) const

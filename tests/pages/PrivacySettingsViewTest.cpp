@@ -55,5 +55,5 @@ TEST(PrivacySettingsView, OneCardPerSettingWithItsOneButton)
 
     view.checkAgain()->click();
     EXPECT_TRUE(waitFor([&] { return tools.calls(Tool::Fdesetup).size() == 3; }));
-    finishWorkers();
+    waitForWorkers();
 }
