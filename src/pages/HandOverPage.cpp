@@ -9,6 +9,7 @@
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QShowEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -72,7 +73,9 @@ HandOverPage::HandOverPage(AuditModel &model, QWidget *parent)
 void HandOverPage::showEvent(QShowEvent *event)
 {
     CleanupPage::showEvent(event);
-    refreshChecks();
+    // Coming on screen, not the window coming back from the Dock.
+    if (!event->spontaneous())
+        refreshChecks();
 }
 
 void HandOverPage::refreshChecks()

@@ -6,6 +6,7 @@
 #include "widgets/PageTint.h"
 
 #include <QHBoxLayout>
+#include <QShowEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -37,7 +38,9 @@ PrivacySettingsView::PrivacySettingsView(AuditModel &model, QWidget *parent)
 void PrivacySettingsView::showEvent(QShowEvent *event)
 {
     CleanupPage::showEvent(event);
-    model().refreshPrivacySettings();
+    // Coming on screen, not the window coming back from the Dock.
+    if (!event->spontaneous())
+        model().refreshPrivacySettings();
 }
 
 void PrivacySettingsView::refreshRows()
