@@ -274,6 +274,14 @@ public:
     void performCleanup(const QList<CleanupPlan> &plans);
     void removeOldBackups() const;
 
+    // Leftovers of deleted apps and the removal of one app (AuditModelLeftovers.cpp,
+    // AuditModelAppRemoval.cpp).
+    void findLeftovers();
+    void reviewLeftovers();
+    void loadRemovableApps();
+    void chooseAppForRemoval(const QUrl &app);
+    void reviewRemoval();
+
 private:
     void publishReview(const QList<CleanupPlan> &plans, const QList<CleanupGuide> &guides = {});
     // Measures the target's plans; when none has anything to clear, `nothingFound` is the outcome.
@@ -441,6 +449,8 @@ private:
     std::optional<CleanupRecord> m_lastCleanup{};
 
 
+    // Counts the choices of an app for removal: only the latest one's reading is shown.
+    quint64 m_removalChoice = 0;
     std::optional<CleanupBefore> m_cleanupBefore;
     AuditRun *m_run = nullptr;  // the audit started and not yet ended; a child of the model
     SavePanel m_savePanel;
