@@ -281,6 +281,8 @@ public:
     void loadRemovableApps();
     void chooseAppForRemoval(const QUrl &app);
     void reviewRemoval();
+    // Selects all the items at once in the file manager.
+    static void showInFinder(const QStringList &paths);
 
 private:
     void publishReview(const QList<CleanupPlan> &plans, const QList<CleanupGuide> &guides = {});
