@@ -22,9 +22,6 @@ AppGrid::AppGrid(QWidget *parent) : QWidget(parent), m_layout(new QGridLayout(th
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(kSpacing);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
 }
 
 int AppGrid::columnsFor(int width)
@@ -41,7 +38,7 @@ void AppGrid::setApps(const QList<QUrl> &apps)
     m_cells.clear();
     const QFileIconProvider icons;
     for (const QUrl &app : apps) {
-        auto *cell = new Card;
+        auto *cell = new Card(this);
         cell->setRadius(8);
         cell->setPadding(QMargins(8, 8, 8, 8));
         cell->setClickable(true);
@@ -67,18 +64,11 @@ void AppGrid::layOut(int columns)
         m_layout->removeWidget(cell);
     for (qsizetype i = 0; i < m_cells.size(); ++i)
         m_layout->addWidget(m_cells.at(i), int(i / columns), int(i % columns));
+    for (QWidget *cell : m_cells)
+        cell->show();
     for (int column = 0; column < m_layout->columnCount(); ++column)
         m_layout->setColumnStretch(column, column < columns ? 1 : 0);
     updateGeometry();
-}
-
-int AppGrid::heightForWidth(int width) const
-{
-    if (m_cells.isEmpty())
-        return 0;
-    const int columns = columnsFor(width);
-    const int rows = int((m_cells.size() + columns - 1) / columns);
-    return rows * m_cells.first()->sizeHint().height() + (rows - 1) * kSpacing;
 }
 
 void AppGrid::resizeEvent(QResizeEvent *event)

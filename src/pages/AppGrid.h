@@ -18,9 +18,6 @@ public:
     const QList<QUrl> &apps() const { return m_apps; }
     int columns() const { return m_columns; }
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-
 Q_SIGNALS:
     void chosen(const QUrl &app);
 
