@@ -1,61 +1,31 @@
 // Renders the Leftovers page (with a list, and while searching) and the Remove an App page (the
 // grid, and the chosen app's card) in light and dark. Set VELLUMARK_SCREENSHOT_DIR to keep the PNGs.
 #include "fixtures/MacHome.h"
-#include "fixtures/WindowFixture.h"
+#include "fixtures/ScreenshotFixture.h"
 #include "platform/SystemPaths.h"
 #include "tools/LeftoverFinder.h"
-#include "widgets/PageHeader.h"
-#include "widgets/Theme.h"
-#include "window/DetailPane.h"
-#include "window/Sidebar.h"
 
-#include <QDir>
-#include <QImage>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class ToolPagesScreenshotTest : public WindowFixture
+class ToolPagesScreenshotTest : public ScreenshotFixture
 {
 protected:
     ToolPagesScreenshotTest()
     {
-        Theme::setReduceMotion(true);
         SystemPaths::setRootForTesting(root.path());
         apps = MacHome::apps(home.root(), root.path());
     }
-    ~ToolPagesScreenshotTest() override
-    {
-        SystemPaths::setRootForTesting({});
-        Theme::setReduceMotion(false);
-        Theme::apply(Theme::Scheme::Light);
-    }
-
-    void shoot(MainWindow &window, const QString &name)
-    {
-        window.sidebar()->refreshNow();
-        window.detail()->refreshNow();
-        QCoreApplication::processEvents();
-        for (PageHeader *header : window.findChildren<PageHeader *>()) {
-            if (header->isVisible()) {
-                EXPECT_TRUE(waitFor([header] { return header->badgeOpacity() >= 1.0; }));
-            }
-        }
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(window.grab().toImage().save(QDir(folder).filePath(name + u".png"_s))) << name.toStdString();
-    }
+    ~ToolPagesScreenshotTest() override { SystemPaths::setRootForTesting({}); }
 
     QTemporaryDir root;
     MacHome::Apps apps;
-    QTemporaryDir fallback;
-    QString folder = qEnvironmentVariableIsSet("VELLUMARK_SCREENSHOT_DIR") ? qEnvironmentVariable("VELLUMARK_SCREENSHOT_DIR")
-                                                                           : fallback.path();
 };
 
 TEST_F(ToolPagesScreenshotTest, LightAndDark)
 {
-    QDir().mkpath(folder);
     // The home kit's leftovers, as a search on a Mac without these apps finds them.
     const LeftoverFinder finder{home.root(), [] { return QSet<QString>{u"com.example.editor"_s, u"org.sample.sync"_s}; },
                                 [](const QStringList &) { return QSet<QString>(); }};
