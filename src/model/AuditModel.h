@@ -4,7 +4,7 @@
 #include "audit/CleanupRecord.h"
 #include "audit/CleanupSpace.h"
 #include "report/Report.h"
-#include "audit/SearchFilter.h"
+#include "tools/SearchFilter.h"
 #include "cleanup/Cleaner.h"
 #include "cleanup/CleanupOptions.h"
 #include "cleanup/CleanupReview.h"
@@ -115,8 +115,6 @@ public:
     // Reads the stored settings from `defaults` in place of the standard store.
     explicit AuditModel(Defaults &defaults, QObject *parent = nullptr);
     ~AuditModel() override;
-
-    // "search", "cleanup" … : the selections that name a page rather than a report section.
 
     // Free bytes on the home folder's volume; nothing when they cannot be read. Any thread.
     static std::optional<qint64> freeSpace();
@@ -284,7 +282,17 @@ public:
     // Selects all the items at once in the file manager.
     static void showInFinder(const QStringList &paths);
 
+    // Word search: the terms the typed text gives now, the run of the script's search mode into
+    // the search fields, and the hand-over of the ticked sites to a targeted clean-up review.
+    QStringList pendingTerms() const;
+    void startSearch();
+    void reviewForgetSearchSites();
+
 private:
+    class SearchRun;
+    void search(const QStringList &terms);
+    void endSearch(const std::optional<QString> &message);
+
     void publishReview(const QList<CleanupPlan> &plans, const QList<CleanupGuide> &guides = {});
     // Measures the target's plans; when none has anything to clear, `nothingFound` is the outcome.
     void review(const CleanupTarget &target, const QString &nothingFound);
@@ -455,5 +463,6 @@ private:
     quint64 m_removalChoice = 0;
     std::optional<CleanupBefore> m_cleanupBefore;
     AuditRun *m_run = nullptr;  // the audit started and not yet ended; a child of the model
+    SearchRun *m_searchRun = nullptr;  // the search started and not yet ended; a child of the model
     SavePanel m_savePanel;
 };

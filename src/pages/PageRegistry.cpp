@@ -2,6 +2,7 @@
 
 #include "cleanup_ui/LeftoversPage.h"
 #include "pages/RemoveAppPage.h"
+#include "pages/SearchView.h"
 #include "platform/Text.h"
 #include "widgets/PageTint.h"
 
@@ -31,7 +32,7 @@ const QList<Page> &all()
         {u"schedule", QT_TRANSLATE_NOOP("Vellumark", "Schedule"), u"calendar.badge.clock", CleanUp, Count::None,
          schedule, nullptr},
         {u"search", QT_TRANSLATE_NOOP("Vellumark", "Word Search"), u"text.magnifyingglass", Tools, Count::None, search,
-         nullptr},
+         [](AuditModel &model) -> QWidget * { return new SearchView(model); }},
         {u"privacy-settings", QT_TRANSLATE_NOOP("Vellumark", "Privacy Settings"), u"hand.raised", Tools, Count::None,
          privacy, nullptr},
         {u"photo-locations", QT_TRANSLATE_NOOP("Vellumark", "Photo Locations"), u"location.slash", Tools, Count::None,
