@@ -81,7 +81,8 @@ RemoveAppPage::RemoveAppPage(AuditModel &model, QWidget *parent)
     error->addWidget(m_errorText, 1);
     column->addWidget(m_error);
 
-    setAcceptDrops(true);
+    // Drags reach the page through its viewport, whatever part of the page they hover.
+    viewport()->setAcceptDrops(true);
     connect(m_drop->chooseButton(), &QPushButton::clicked, this, &RemoveAppPage::choose);
     connect(m_grid, &AppGrid::chosen, &model, &AuditModel::chooseAppForRemoval);
     connect(m_filter, &QLineEdit::textChanged, this, &RemoveAppPage::showState);

@@ -7,7 +7,9 @@
 #include "pages/RemoveAppPage.h"
 #include "platform/Defaults.h"
 
+#include <QDragEnterEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -136,4 +138,27 @@ TEST_F(RemoveAppPageTest, CardOfAnAppThatKeepsNothing)
     EXPECT_EQ(RemovalCard::details(bare), u"Version 2.1 · org.sample.notebook"_s);
     EXPECT_TRUE(shows(&card, u"It keeps no data in the usual places, so only the app goes."_s));
     EXPECT_FALSE(shows(&card, u"needs an administrator"_s));
+}
+
+TEST_F(RemoveAppPageTest, AnAppDroppedOnThePageIsChosen)
+{
+    QTemporaryDir apps;
+    const QString notebook = MacHome::appBundle(apps.filePath(u"Notebook.app"_s), u"org.sample.notebook"_s, u"Notebook"_s);
+    model.setRemovableApps(QList<QUrl>());
+    RemoveAppPage page(model);
+    page.resize(800, 600);
+    page.show();
+
+    QMimeData data;
+    data.setUrls(urls({notebook, apps.filePath(u"Other.app"_s)}));
+    const QPoint where(100, 300);
+    QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(page.viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(page.isDropping());
+    QDropEvent drop(QPointF(where), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(page.viewport(), &drop);
+    EXPECT_FALSE(page.isDropping());
+    ASSERT_TRUE(waitFor([this] { return model.removal().has_value(); }));
+    EXPECT_EQ(model.removal()->app.toLocalFile(), notebook);
 }
