@@ -7,10 +7,20 @@
 #include "widgets/Spinner.h"
 #include "widgets/Theme.h"
 
+#include <QAbstractScrollArea>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr qsizetype kFirstRows = 40;
+constexpr qsizetype kRowsAtOnce = 40;
+constexpr int kAhead = 600;  // pixels below the visible part that are filled in advance
+
+} // namespace
 
 LeftoversView::LeftoversView(AuditModel &model, QWidget *parent)
     : Card(parent), m_model(model), m_summary(new QLabel), m_spinner(new Spinner), m_find(new QPushButton),
@@ -68,9 +78,60 @@ void LeftoversView::rebuildRows()
         delete item->widget();
         delete item;
     }
-    for (const Leftover &leftover : m_model.leftovers().value_or(QList<Leftover>()))
-        m_rowLayout->addWidget(new LeftoverRow(m_model, leftover));
+    m_shown = m_model.leftovers().value_or(QList<Leftover>());
     update();
+    buildMoreRows();
+}
+
+int LeftoversView::builtRows() const
+{
+    return m_rowLayout->count();
+}
+
+void LeftoversView::buildMoreRows()
+{
+    // The visible bottom of the page, in this card's coordinates; all of the card when it isn't
+    // in a scrolling page.
+    int visibleBottom = height();
+    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(ancestor)) {
+            visibleBottom = mapFrom(area->viewport(), QPoint(0, area->viewport()->height())).y();
+            break;
+        }
+    }
+    while (builtRows() < m_shown.size()) {
+        if (builtRows() >= kFirstRows) {
+            // Off screen, rows have no place yet: the first few wait for the page to show.
+            if (!isVisible())
+                break;
+            QWidget *last = m_rowLayout->itemAt(builtRows() - 1)->widget();
+            if (m_rows->mapTo(this, last->geometry().bottomLeft()).y() > visibleBottom + kAhead)
+                break;
+        }
+        const qsizetype end = std::min<qsizetype>(m_shown.size(), builtRows() + kRowsAtOnce);
+        for (qsizetype i = builtRows(); i < end; ++i) {
+            auto *row = new LeftoverRow(m_model, m_shown.at(i));
+            m_rowLayout->addWidget(row);
+            row->show();
+        }
+        m_rows->layout()->activate();
+        layout()->activate();
+    }
+}
+
+void LeftoversView::showEvent(QShowEvent *event)
+{
+    Card::showEvent(event);
+    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(ancestor)) {
+            connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &LeftoversView::buildMoreRows,
+                    Qt::UniqueConnection);
+            connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &LeftoversView::buildMoreRows,
+                    Qt::UniqueConnection);
+            break;
+        }
+    }
+    buildMoreRows();
 }
 
 void LeftoversView::update()

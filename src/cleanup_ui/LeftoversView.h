@@ -1,6 +1,9 @@
 #pragma once
 
+#include "tools/Leftover.h"
 #include "widgets/Card.h"
+
+#include <QList>
 
 class AuditModel;
 class QLabel;
@@ -19,9 +22,15 @@ public:
     QPushButton *findButton() const { return m_find; }
     QPushButton *reviewButton() const { return m_review; }
     QWidget *rows() const { return m_rows; }
+    // Rows are made as they come near the visible part of the page, a few dozen at a time.
+    int builtRows() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void rebuildRows();
+    void buildMoreRows();
     void update();
 
     AuditModel &m_model;
@@ -33,4 +42,5 @@ private:
     QVBoxLayout *m_rowLayout;
     QWidget *m_buttons;
     QPushButton *m_review;
+    QList<Leftover> m_shown;  // the list the rows are made from
 };

@@ -6,6 +6,8 @@
 #include "widgets/CapsuleBadge.h"
 
 #include <QCheckBox>
+#include <QLocale>
+#include <QScrollBar>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -139,4 +141,32 @@ TEST_F(LeftoversPageTest, SearchesWhenFirstShownWithoutAList)
     again.show();
     EXPECT_FALSE(model.isFindingLeftovers());
     EXPECT_TRUE(shows(&again, u"No leftovers found."_s));
+}
+
+TEST_F(LeftoversPageTest, ALongListMakesRowsAsThePageScrolls)
+{
+    QList<Leftover> many;
+    for (int i = 0; i < 2000; ++i)
+        many.append(leftover(u"org.gone%1.tool"_s.arg(i), 100, {u"Tool"_s, AppNames::Source::guessed},
+                             {u"/h/Library/Caches/org.gone%1.tool"_s.arg(i)}));
+    model.setLeftovers(many);
+    LeftoversPage page(model);
+    page.resize(800, 600);
+    page.show();
+    QCoreApplication::processEvents();
+    LeftoversView &view = *page.view();
+    EXPECT_GT(view.builtRows(), 0);
+    EXPECT_LT(view.builtRows(), 200);
+    EXPECT_TRUE(shows(&view, QLocale().toString(2000) + u" found, 200 KB in all."_s));
+
+    // Scrolling to the end makes the rest, in order; ticks and Select All cover every entry.
+    for (int turn = 0; turn < 200 && view.builtRows() < 2000; ++turn) {
+        page.verticalScrollBar()->setValue(page.verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(view.builtRows(), 2000);
+    const QList<LeftoverRow *> rows = view.rows()->findChildren<LeftoverRow *>();
+    EXPECT_EQ(rows.last()->leftover().bundleID, u"org.gone1999.tool"_s);
+    button(&view, u"Select All"_s)->click();
+    EXPECT_EQ(model.leftoverSelection().size(), 2000);
 }
