@@ -56,10 +56,18 @@ QString genericWriteError()
 void showInFinder(const QString &path)
 {
     const QFileInfo info(path);
-    if ((info.exists() || info.isSymLink()) && Finder::reveal(path))
+    if ((info.exists() || info.isSymLink()) && Finder::reveal({path}))
         return;
     // Where nothing is at the path, or no file manager can select it: the folder that holds it.
     QDesktopServices::openUrl(QUrl::fromLocalFile(info.path()));
+}
+
+void showInFinder(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    if (!Finder::reveal(paths))
+        showInFinder(paths.first());
 }
 
 } // namespace ReportExport

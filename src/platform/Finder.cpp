@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 [[maybe_unused]] constexpr int kFileManagerTimeoutMs = 2000;
 
 // Asks the desktop's file manager to select the item; false where there is none to ask.
-[[maybe_unused]] bool revealOverDBus([[maybe_unused]] const QString &path)
+[[maybe_unused]] bool revealOverDBus([[maybe_unused]] const QStringList &paths)
 {
 #ifdef VELLUMARK_HAVE_DBUS
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -27,7 +27,10 @@ using namespace Qt::StringLiterals;
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.FileManager1"_s, u"/org/freedesktop/FileManager1"_s,
                                                        u"org.freedesktop.FileManager1"_s, u"ShowItems"_s);
-    call << QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
+    QStringList items;
+    for (const QString &path : paths)
+        items.append(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
+    call << items << QString();
     return bus.call(call, QDBus::Block, kFileManagerTimeoutMs).type() == QDBusMessage::ReplyMessage;
 #else
     return false;
@@ -38,21 +41,27 @@ using namespace Qt::StringLiterals;
 
 namespace Finder {
 
-bool revealWithOpen(const QString &path)
+bool revealWithOpen(const QStringList &paths)
 {
-    // An absolute path can never be taken for one of the tool's options.
-    if (!QDir::isAbsolutePath(path))
+    QStringList arguments = {u"-R"_s};
+    for (const QString &path : paths) {
+        // An absolute path can never be taken for one of the tool's options.
+        if (!QDir::isAbsolutePath(path))
+            return false;
+        arguments.append(QDir::cleanPath(path));
+    }
+    if (paths.isEmpty())
         return false;
-    const ProcessResult result = ProcessRunner::run(ToolPaths::path(Tool::Open), {u"-R"_s, QDir::cleanPath(path)});
+    const ProcessResult result = ProcessRunner::run(ToolPaths::path(Tool::Open), arguments);
     return result.started && result.status == 0;
 }
 
-bool reveal(const QString &path)
+bool reveal(const QStringList &paths)
 {
 #ifdef Q_OS_MACOS
-    return revealWithOpen(path);
+    return revealWithOpen(paths);
 #else
-    return revealOverDBus(path);
+    return revealOverDBus(paths);
 #endif
 }
 

@@ -37,7 +37,7 @@ void openSettings()
 void revealApp()
 {
     const QString app = AppInfo::applicationPath();
-    if (!Finder::reveal(app))
+    if (!Finder::reveal({app}))
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(app).path()));
 }
 

@@ -25,7 +25,7 @@ TEST(Finder, OpenSelectsTheItemByItsAbsolutePath)
     for (const auto &c : cases) {
         FakeTools tools;
         tools.fake(Tool::Open, {}, c.status);
-        EXPECT_EQ(Finder::revealWithOpen(QString::fromUtf8(c.path)), c.revealed) << c.path;
+        EXPECT_EQ(Finder::revealWithOpen({QString::fromUtf8(c.path)}), c.revealed) << c.path;
         const QList<QStringList> calls = tools.calls(Tool::Open);
         EXPECT_EQ(calls, c.call.isEmpty() ? QList<QStringList>{} : QList<QStringList>{c.call}) << c.path;
     }
