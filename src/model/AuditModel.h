@@ -274,6 +274,12 @@ public:
     void performCleanup(const QList<CleanupPlan> &plans);
     void removeOldBackups() const;
 
+    // --- Clean-up screens ---
+    // The user-defaults store the model was made with; the screens that keep settings of their
+    // own (the schedule) read and write it.
+    Defaults &defaults() const { return m_defaults; }
+    // --- end of the clean-up screens' block ---
+
 private:
     void publishReview(const QList<CleanupPlan> &plans, const QList<CleanupGuide> &guides = {});
     // Measures the target's plans; when none has anything to clear, `nothingFound` is the outcome.
@@ -444,4 +450,5 @@ private:
     std::optional<CleanupBefore> m_cleanupBefore;
     AuditRun *m_run = nullptr;  // the audit started and not yet ended; a child of the model
     SavePanel m_savePanel;
+    Defaults &m_defaults;
 };
