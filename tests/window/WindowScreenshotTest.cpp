@@ -3,6 +3,9 @@
 #include "fixtures/WindowFixture.h"
 #include "cleanup_ui/CleanupPage.h"
 #include "cleanup_ui/CleanupReviewView.h"
+#include "sheets/AboutView.h"
+#include "sheets/FullDiskAccessSetupView.h"
+#include "sheets/WelcomeView.h"
 #include "window/DetailPane.h"
 #include "window/EmptyStateView.h"
 #include "widgets/PageHeader.h"
@@ -192,5 +195,25 @@ TEST_F(WindowScreenshotTest, CleanupScreensLightAndDark)
         auto *page = qobject_cast<CleanupPage *>(window.detail()->currentPage());
         ASSERT_NE(page, nullptr);
         ASSERT_NE(page->outcomeView(), nullptr);
+    }
+}
+
+TEST_F(WindowScreenshotTest, SheetsAndAboutLightAndDark)
+{
+    QDir().mkpath(folder);
+    for (Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
+        Theme::apply(scheme);
+        const QString suffix = scheme == Theme::Scheme::Light ? u"-light"_s : u"-dark"_s;
+        WelcomeView welcome;
+        FullDiskAccessSetupView access([] { return false; }, {}, nullptr);
+        AboutView about;
+        const QList<std::pair<QWidget *, QString>> shots = {
+            {&welcome, u"welcome"_s}, {&access, u"access"_s}, {&about, u"about"_s}};
+        for (const auto &[widget, name] : shots) {
+            widget->show();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(widget->grab().toImage().save(QDir(folder).filePath(name + suffix + u".png"_s)));
+            widget->close();
+        }
     }
 }
