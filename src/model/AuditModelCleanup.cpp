@@ -198,6 +198,10 @@ void AuditModel::performCleanup(const QList<CleanupPlan> &plans)
             setCleanupSelection(selection);
             if (m_removal && !QFileInfo::exists(m_removal->app.toLocalFile()))
                 setRemoval(std::nullopt);
+            if (m_wifiNetworks)
+                findWiFiNetworks();
+            if (m_rememberedAddresses)
+                loadRememberedAddresses();
             setIsCleaning(false);
             auditAfterCleanup(before, result.outcome);
             // Back to the page that shows the result.

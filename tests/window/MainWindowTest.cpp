@@ -14,6 +14,7 @@
 #include "window/Sidebar.h"
 #include "window/SidebarAccessory.h"
 #include "window/SidebarLabel.h"
+#include "pages/PageRegistry.h"
 #include "pages/UnbuiltPageView.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/StatTile.h"
@@ -126,8 +127,14 @@ TEST_F(MainWindowTest, AtLaunchShowsTheFixedRowsAndTheEmptyState)
     EXPECT_NE(shownPage<EmptyStateView>(), nullptr);
     model.setSelection(u"cleanup"_s);
     EXPECT_NE(shownPage<CleanupPage>(), nullptr);
-    model.setSelection(u"wifi"_s);
-    EXPECT_NE(shownPage<UnbuiltPageView>(), nullptr);
+    // A page not part of the program yet stands in with its name.
+    for (const PageRegistry::Page &page : PageRegistry::all()) {
+        if (page.group != PageRegistry::Group::None && !page.make) {
+            model.setSelection(page.id.toString());
+            EXPECT_NE(shownPage<UnbuiltPageView>(), nullptr);
+            break;
+        }
+    }
 }
 
 TEST_F(MainWindowTest, SelectionFollowsTheModelBothWays)
@@ -297,9 +304,10 @@ TEST_F(MainWindowTest, ChangesSinceTheLastAuditShowTwelveAndCountTheRest)
         second += u"printf '%s\\n' '{\"t\":\"row\",\"label\":\"List %1\",\"value\":\"3 items\",\"status\":\"found\"}'\n"_s
                       .arg(i);
     }
-    script(first);
+    const QString done = u"printf '%s\\n' '{\"t\":\"done\"}'\n"_s;
+    script(first + done);
     audit();
-    script(second);
+    script(second + done);
     audit();
     settle();
 
