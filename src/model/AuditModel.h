@@ -276,6 +276,16 @@ public:
     void performCleanup(const QList<CleanupPlan> &plans);
     void removeOldBackups() const;
 
+    // Leftovers of deleted apps and the removal of one app (AuditModelLeftovers.cpp,
+    // AuditModelAppRemoval.cpp).
+    void findLeftovers();
+    void reviewLeftovers();
+    void loadRemovableApps();
+    void chooseAppForRemoval(const QUrl &app);
+    void reviewRemoval();
+    // Selects all the items at once in the file manager.
+    static void showInFinder(const QStringList &paths);
+
     // --- Remembered addresses and Wi-Fi networks (AuditModelAddresses.cpp, AuditModelWiFi.cpp) ---
     // Reads the list again; only the newest load started publishes its result.
     void loadRememberedAddresses();
@@ -522,6 +532,8 @@ private:
     std::optional<CleanupRecord> m_lastCleanup{};
 
 
+    // Counts the choices of an app for removal: only the latest one's reading is shown.
+    quint64 m_removalChoice = 0;
     std::optional<CleanupBefore> m_cleanupBefore;
     AuditRun *m_run = nullptr;  // the audit started and not yet ended; a child of the model
     SearchRun *m_searchRun = nullptr;  // the search started and not yet ended; a child of the model
