@@ -286,6 +286,12 @@ public:
     // Selects all the items at once in the file manager.
     static void showInFinder(const QStringList &paths);
 
+    // --- Clean-up screens ---
+    // The user-defaults store the model was made with; the screens that keep settings of their
+    // own (the schedule) read and write it.
+    Defaults &defaults() const { return m_defaults; }
+    // --- end of the clean-up screens' block ---
+
     // --- Remembered addresses and Wi-Fi networks (AuditModelAddresses.cpp, AuditModelWiFi.cpp) ---
     // Reads the list again; only the newest load started publishes its result.
     void loadRememberedAddresses();
