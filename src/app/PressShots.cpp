@@ -115,6 +115,9 @@ void fillModel(AuditModel &model)
 
     model.findWiFiNetworks();
     model.loadRememberedAddresses();
+    model.loadLocatedPhotos();
+    model.findLeftovers();
+    model.loadRemovableApps();
 
     const QList<LocatedPhoto> photos = DemoTables::photos();
     model.setPhotoSelection({photos.at(1).id(), photos.at(4).id()});
