@@ -44,7 +44,7 @@ constexpr Appearance appearances[] = {{"light", Theme::Scheme::Light}, {"dark", 
 std::optional<Failure> makeFolder(const QString &path)
 {
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path.toStdString()), error);
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(path).toStdString()), error);
     if (error)
         return Failure{path + u": "_s + QString::fromLocal8Bit(error.message())};
     return std::nullopt;
@@ -196,7 +196,7 @@ std::optional<Failure> capture(QWidget *window, const QString &file)
 {
     QImage image(window->size() * kCaptureScale, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
-        return Failure{u"screencapture failed: the window gave no image\n"_s};
+        return Failure{u"screencapture failed: the window gave no image"_s};
     image.setDevicePixelRatio(kCaptureScale);
     image.fill(Qt::transparent);
     window->render(&image);
