@@ -1,9 +1,14 @@
 #include "pages/PageRegistry.h"
 
 #include "cleanup_ui/CleanupPage.h"
+#include "cleanup_ui/LeftoversPage.h"
 #include "cleanup_ui/OutcomeView.h"  // CleanupPage.h holds a pointer that needs the whole type
 #include "cleanup_ui/WiFiPage.h"
 #include "pages/AddressesPage.h"
+#include "pages/HandOverPage.h"
+#include "pages/PhotoLocationsPage.h"
+#include "pages/PrivacySettingsView.h"
+#include "pages/RemoveAppPage.h"
 #include "pages/SearchView.h"
 #include "platform/Text.h"
 #include "widgets/PageTint.h"
@@ -22,9 +27,9 @@ const QList<Page> &all()
         {u"quick-clean", QT_TRANSLATE_NOOP("Vellumark", "Quick Clean"), u"bolt", CleanUp, Count::None, quickClean,
          nullptr},
         {u"leftovers", QT_TRANSLATE_NOOP("Vellumark", "Leftovers"), u"shippingbox", CleanUp, Count::Leftovers,
-         leftovers, nullptr},
+         leftovers, [](AuditModel &model) -> QWidget * { return new LeftoversPage(model); }},
         {u"remove-app", QT_TRANSLATE_NOOP("Vellumark", "Remove an App"), u"xmark.app", CleanUp, Count::None, removeApp,
-         nullptr},
+         [](AuditModel &model) -> QWidget * { return new RemoveAppPage(model); }},
         {u"wifi", QT_TRANSLATE_NOOP("Vellumark", "Wi-Fi Networks"), u"wifi", CleanUp, Count::WiFiNetworks, wifi,
          [](AuditModel &model) -> QWidget * { return WiFiPage::make(model); }},
         {u"addresses", QT_TRANSLATE_NOOP("Vellumark", "Remembered Addresses"), u"at", CleanUp, Count::Addresses,
@@ -36,11 +41,11 @@ const QList<Page> &all()
         {u"search", QT_TRANSLATE_NOOP("Vellumark", "Word Search"), u"text.magnifyingglass", Tools, Count::None, search,
          [](AuditModel &model) -> QWidget * { return new SearchView(model); }},
         {u"privacy-settings", QT_TRANSLATE_NOOP("Vellumark", "Privacy Settings"), u"hand.raised", Tools, Count::None,
-         privacy, nullptr},
+         privacy, [](AuditModel &model) -> QWidget * { return new PrivacySettingsView(model); }},
         {u"photo-locations", QT_TRANSLATE_NOOP("Vellumark", "Photo Locations"), u"location.slash", Tools, Count::None,
-         photoLocations, nullptr},
+         photoLocations, [](AuditModel &model) -> QWidget * { return new PhotoLocationsPage(model); }},
         {u"hand-over", QT_TRANSLATE_NOOP("Vellumark", "Hand Over This Mac"), u"laptopcomputer.and.arrow.down", Tools,
-         Count::None, handOver, nullptr},
+         Count::None, handOver, [](AuditModel &model) -> QWidget * { return new HandOverPage(model); }},
     };
     return pages;
 }
