@@ -1,8 +1,11 @@
 #include "pages/PageRegistry.h"
 
+#include "cleanup_ui/ByHandView.h"
 #include "cleanup_ui/CleanupPage.h"
+#include "cleanup_ui/CleanupView.h"
 #include "cleanup_ui/LeftoversPage.h"
-#include "cleanup_ui/OutcomeView.h"  // CleanupPage.h holds a pointer that needs the whole type
+#include "cleanup_ui/QuickCleanView.h"
+#include "cleanup_ui/ScheduleView.h"
 #include "cleanup_ui/WiFiPage.h"
 #include "pages/AddressesPage.h"
 #include "pages/HandOverPage.h"
@@ -23,9 +26,10 @@ const QList<Page> &all()
     using namespace PageTint;
     static const QList<Page> pages = {
         {u"overview", QT_TRANSLATE_NOOP("Vellumark", "Overview"), u"square.grid.2x2", None, Count::None, {}, nullptr},
-        {u"cleanup", QT_TRANSLATE_NOOP("Vellumark", "Clean Up"), u"trash", CleanUp, Count::Plans, cleanUp, nullptr},
+        {u"cleanup", QT_TRANSLATE_NOOP("Vellumark", "Clean Up"), u"trash", CleanUp, Count::Plans, cleanUp,
+         &CleanupView::page},
         {u"quick-clean", QT_TRANSLATE_NOOP("Vellumark", "Quick Clean"), u"bolt", CleanUp, Count::None, quickClean,
-         nullptr},
+         &QuickCleanView::page},
         {u"leftovers", QT_TRANSLATE_NOOP("Vellumark", "Leftovers"), u"shippingbox", CleanUp, Count::Leftovers,
          leftovers, [](AuditModel &model) -> QWidget * { return new LeftoversPage(model); }},
         {u"remove-app", QT_TRANSLATE_NOOP("Vellumark", "Remove an App"), u"xmark.app", CleanUp, Count::None, removeApp,
@@ -35,9 +39,9 @@ const QList<Page> &all()
         {u"addresses", QT_TRANSLATE_NOOP("Vellumark", "Remembered Addresses"), u"at", CleanUp, Count::Addresses,
          addresses, [](AuditModel &model) -> QWidget * { return AddressesPage::make(model); }},
         {u"by-hand", QT_TRANSLATE_NOOP("Vellumark", "By Hand"), u"hand.point.up.left", CleanUp, Count::Guides, byHand,
-         nullptr},
+         &ByHandView::page},
         {u"schedule", QT_TRANSLATE_NOOP("Vellumark", "Schedule"), u"calendar.badge.clock", CleanUp, Count::None,
-         schedule, nullptr},
+         schedule, &ScheduleView::page},
         {u"search", QT_TRANSLATE_NOOP("Vellumark", "Word Search"), u"text.magnifyingglass", Tools, Count::None, search,
          [](AuditModel &model) -> QWidget * { return new SearchView(model); }},
         {u"privacy-settings", QT_TRANSLATE_NOOP("Vellumark", "Privacy Settings"), u"hand.raised", Tools, Count::None,
