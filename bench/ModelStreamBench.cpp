@@ -1,5 +1,7 @@
 // An audit of 50,000 records streamed into the model, against the bare runner reading the same
 // output: folding and republishing must stay a small multiple of reading and decoding.
+// The first audit after launch is one iteration in a fresh process:
+//   bench_ModelStreamBench --benchmark_filter='^ModelAudit/' --benchmark_min_time=1e-9
 #include "model/AuditModel.h"
 #include "audit/AuditRunner.h"
 #include "fixtures/TempHome.h"
@@ -38,6 +40,7 @@ public:
                     add(R"({"t":"item","count":")" + QByteArray::number(item * 17) + R"(","text":"news.example.org"})");
             }
         }
+        add(R"({"t":"done","needFullDiskAccess":false})");
         records = out.count('\n');
         QFile output(dir.filePath(u"output.jsonl"_s));
         output.open(QIODevice::WriteOnly);

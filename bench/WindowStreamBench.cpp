@@ -3,6 +3,7 @@
 #include "window/DetailPane.h"
 #include "window/MainWindow.h"
 #include "pages/OverviewView.h"
+#include "pages/SectionDetailView.h"
 #include "window/Sidebar.h"
 #include "model/AuditModel.h"
 #include "audit/AuditRunner.h"
@@ -51,7 +52,37 @@ QString script()
         .arg(kItemsPerRow);
 }
 
-void WindowStream(benchmark::State &state)
+// A timer that should fire every millisecond; the longest gap between two firings is the longest
+// the event loop was kept from turning.
+class StallClock
+{
+public:
+    StallClock()
+    {
+        m_tick.setInterval(1);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.elapsed();
+            m_stall = std::max(m_stall, now - m_last);
+            m_last = now;
+        });
+        m_clock.start();
+        m_tick.start();
+    }
+    qint64 worst()
+    {
+        m_tick.stop();
+        return m_stall;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_tick;
+    qint64 m_last = 0;
+    qint64 m_stall = 0;
+};
+
+// Streams the audit into a shown window, with `selection` open in it; the worst stall in ms.
+void streamInto(benchmark::State &state, const std::optional<QString> &selection)
 {
     TempHome home;
     QTemporaryDir work;
@@ -70,27 +101,15 @@ void WindowStream(benchmark::State &state)
         AuditModel model(defaults);
         MainWindow window(model);
         window.show();
+        model.setSelection(selection);
         QCoreApplication::processEvents();
 
-        // A timer that should fire every millisecond; the longest gap between two firings is
-        // the longest the event loop was kept from turning.
-        QElapsedTimer clock;
-        qint64 last = 0;
-        qint64 stall = 0;
-        QTimer tick;
-        tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = clock.elapsed();
-            stall = std::max(stall, now - last);
-            last = now;
-        });
-        clock.start();
-        tick.start();
+        StallClock clock;
         model.start();
         const QDeadlineTimer deadline(120'000);
         while ((!model.runTask() || !model.runTask()->isFinished() || model.isRunning()) && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        tick.stop();
+        const qint64 stall = clock.worst();
         window.sidebar()->refreshNow();
         window.detail()->refreshNow();
         window.detail()->overview()->refreshNow();
@@ -102,7 +121,7 @@ void WindowStream(benchmark::State &state)
         }
         const bool whole = model.sections().size() == kSections && items == kSections * kRowsPerSection * kItemsPerRow
                            && window.sidebar()->auditGroup() && window.sidebar()->auditGroup()->childCount() == kSections
-                           && window.detail()->overview()->sectionRows().size() == kSections;
+                           && (selection || window.detail()->overview()->sectionRows().size() == kSections);
         if (!whole) {
             state.SkipWithError("the window does not hold the whole report");
             break;
@@ -114,7 +133,64 @@ void WindowStream(benchmark::State &state)
     AuditRunner::setScriptOverride({});
 }
 
+void WindowStream(benchmark::State &state)
+{
+    streamInto(state, std::nullopt);
+}
 BENCHMARK(WindowStream)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same audit with the first section's page open while its rows arrive.
+void WindowStreamSectionOpen(benchmark::State &state)
+{
+    streamInto(state, QStringLiteral("Browser history 0"));
+}
+BENCHMARK(WindowStreamSectionOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Opening a section of 200 findings with 9 items each, from the overview.
+void OpenLargeSection(benchmark::State &state)
+{
+    TempHome home;
+    QTemporaryDir work;
+    Defaults defaults(std::make_unique<QSettings>(work.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat));
+    ReportSection section;
+    section.title = QStringLiteral("Browser history");
+    for (int f = 0; f < 200; ++f) {
+        Finding finding;
+        finding.id = QUuid::createUuid();
+        finding.label = QStringLiteral("Profile %1").arg(f);
+        finding.value = QStringLiteral("%1 entries").arg(f * 7);
+        for (int i = 0; i < kItemsPerRow; ++i)
+            finding.items.append({QUuid::createUuid(), QString::number(i + 1), QStringLiteral("site-%1.example.com").arg(i), {}});
+        section.findings.append(finding);
+    }
+
+    double worstStall = 0;
+    for (auto _ : state) {
+        AuditModel model(defaults);
+        model.setSections({section});
+        MainWindow window(model);
+        window.show();
+        model.setSelection(QStringLiteral("overview"));
+        QCoreApplication::processEvents();
+
+        StallClock clock;
+        model.setSelection(section.title);
+        const QDeadlineTimer deadline(60'000);
+        while (!window.detail()->sectionPage() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        // Let the page lay out and paint once it is there.
+        QDeadlineTimer settle(200);
+        while (!settle.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        worstStall = std::max(worstStall, double(clock.worst()));
+        if (!window.detail()->sectionPage()) {
+            state.SkipWithError("the section page did not open");
+            break;
+        }
+    }
+    state.counters["worst_stall_ms"] = worstStall;
+}
+BENCHMARK(OpenLargeSection)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -185,6 +185,8 @@ void AuditStream::decode(QList<ReportLine> &batch, QByteArrayView chunk, bool at
         if (std::optional<ReportLine> record = ReportLine::decode(line))
             batch.append(std::move(*record));
     };
+    // One allocation for the read, before the first record is decoded into it.
+    batch.reserve(chunk.count('\n') + 1);
     m_splitter.feed(chunk, keep);
     if (atEnd)
         m_splitter.finish(keep);

@@ -41,22 +41,20 @@ struct Comparison
 {
     std::optional<QDateTime> lastDate;
     QList<AuditChange> changes;
+    // Saved as the newest history file once the audit has ended.
+    AuditSummary summary;
 };
 
-// Summarises, compares and saves off the main thread: for a large report this is the slowest
-// part of an audit's end and would otherwise stall the window.
-Comparison compareWithLastAudit(const QList<ReportSection> &sections)
+// Summarises and compares off the main thread: for a large report this is the slowest part of
+// an audit's end and would otherwise stall the window.
+std::optional<Comparison> compareWithLastAudit(const QList<ReportSection> &sections)
 {
-    const AuditSummary summary(QDateTime::currentDateTimeUtc(), sections);
-    const QString folder = AuditHistory::folder();
-    // Read before the save, so an audit is never compared with itself.
-    const std::optional<AuditSummary> last = AuditHistory::latest(folder);
     Comparison comparison;
-    if (last) {
+    comparison.summary = AuditSummary(QDateTime::currentDateTimeUtc(), sections);
+    if (const std::optional<AuditSummary> last = AuditHistory::latest(AuditHistory::folder())) {
         comparison.lastDate = last->date;
-        comparison.changes = AuditHistory::changes(*last, summary);
+        comparison.changes = AuditHistory::changes(*last, comparison.summary);
     }
-    AuditHistory::save(summary, folder, kHistoryKept);
     return comparison;
 }
 
@@ -92,6 +90,7 @@ AuditModel::AuditModel(QObject *parent) : AuditModel(Defaults::standard(), paren
 AuditModel::AuditModel(Defaults &defaults, QObject *parent)
     : QObject(parent), m_defaults(defaults), m_handOverTicked(storedTexts(defaults.value(u"handOverTicked"_s)))
 {
+    m_history.setMaxThreadCount(1);
 }
 
 AuditModel::~AuditModel() = default;
@@ -235,8 +234,15 @@ void AuditModel::end(End how, const std::optional<QString> &message)
         }
         setFreeSpaceNow(work.freeSpace);
         finishRun();
+        // The save changes nothing shown, so the audit does not wait for it. The history pool
+        // runs one task at a time: the next audit reads the history only after this save.
+        if (work.comparison) {
+            m_history.start([summary = work.comparison->summary] {
+                AuditHistory::save(summary, AuditHistory::folder(), kHistoryKept);
+            });
+        }
     });
-    audit->endWork.setFuture(QtConcurrent::run([compare, sections = audit->builder.sections] {
+    audit->endWork.setFuture(QtConcurrent::run(&m_history, [compare, sections = audit->builder.sections] {
         EndWork work;
         if (compare)
             work.comparison = compareWithLastAudit(sections);

@@ -29,6 +29,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QUrl>
 #include <QUuid>
 
@@ -544,6 +545,10 @@ private:
     AuditRun *m_run = nullptr;  // the audit started and not yet ended; a child of the model
     SearchRun *m_searchRun = nullptr;  // the search started and not yet ended; a child of the model
     SavePanel m_savePanel;
+
+    // --- The audit history: its reads and saves, one at a time and in order; the model waits for
+    // the last save before it goes ---
+    QThreadPool m_history;
 
     // --- Demo mode: the replay in progress, a child of the model ---
     class DemoReplay;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -536,14 +537,49 @@ const QString *knownType(std::string_view name)
     return nullptr;
 }
 
+// The list a fold extends inside a section or a finding.
+QList<Finding> &children(ReportSection &section)
+{
+    return section.findings;
+}
+
+QList<ReportItem> &children(Finding &finding)
+{
+    return finding.items;
+}
+
+// Brings `older`, an earlier state of the same fold, up to `newer`. A fold only appends and
+// changes the last section and its last finding, so this costs what was added in between: the
+// lists `older` already owns are extended, not copied.
+template <typename T>
+void catchUp(QList<T> &older, const QList<T> &newer)
+{
+    if constexpr (!std::is_same_v<T, ReportItem>) {
+        if (!older.isEmpty()) {
+            T &last = older.last();
+            auto kept = std::move(children(last));
+            last = newer.at(older.size() - 1);
+            catchUp(kept, children(last));
+            children(last) = std::move(kept);
+        }
+    }
+    older.append(newer.sliced(older.size()));
+}
+
 } // namespace
 
 void ReportBuilder::apply(const ReportLine &line)
 {
     for (const auto &[type, effect] : kRecordTypes) {
-        if (line.t == type) {
-            effect(*this, line);
-            return;
+        if (line.t != type)
+            continue;
+        // Folding into a list that was handed out would copy all of it, and its last section's
+        // findings and their last finding's items, for every record.
+        if (!sections.isDetached()) {
+            catchUp(m_spare, sections);
+            std::swap(m_spare, sections);
         }
+        effect(*this, line);
+        return;
     }
 }

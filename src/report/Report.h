@@ -81,7 +81,8 @@ struct ReportSection
 // The key that recognises one finding across two reports: section title, U+001F, label.
 QString findingKey(const QString &sectionTitle, const QString &label);
 
-// Folds the records of one run into the report.
+// Folds the records of one run into the report. Copies of `sections` may be handed out after any
+// record: a record costs the same however often that happens.
 class ReportBuilder
 {
 public:
@@ -90,4 +91,9 @@ public:
     QList<ReportSection> sections;
     std::optional<ReportMeta> meta;
     bool needsFullDiskAccess = false;
+
+private:
+    // The sections as an earlier copy of them was handed out. Once its holder lets that copy go,
+    // it is brought up to date and folded into instead of copying the list just handed out.
+    QList<ReportSection> m_spare;
 };

@@ -53,10 +53,10 @@ ArchiveDownload::ArchiveDownload(QNetworkAccessManager &network, const QUrl &url
 
 ArchiveDownload::~ArchiveDownload()
 {
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->deleteLater();
+    if (QNetworkReply *reply = m_reply) {
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
     }
 }
 
@@ -150,7 +150,9 @@ void ArchiveDownload::stop(Outcome outcome, const QString &failure)
 {
     m_outcome = outcome;
     m_failure = failure;
-    m_reply->disconnect(this);
-    m_reply->abort();
+    if (QNetworkReply *reply = m_reply) {
+        reply->disconnect(this);
+        reply->abort();
+    }
     Q_EMIT finished();
 }

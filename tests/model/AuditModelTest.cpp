@@ -28,6 +28,8 @@ struct AuditModelTestAccess
         model.m_cleanupBefore = AuditModel::CleanupBefore{sections, {done, {}}, QDateTime(QDate(2025, 3, 14), QTime(9, 0), Qt::UTC)};
     }
     static bool hasCleanupBefore(const AuditModel &model) { return model.m_cleanupBefore.has_value(); }
+    // The history is saved after the audit has ended.
+    static void waitForHistory(AuditModel &model) { model.m_history.waitForDone(); }
 };
 
 namespace {
@@ -83,8 +85,9 @@ protected:
         ASSERT_TRUE(model.runTask());
         ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }));
     }
-    QStringList historyFiles() const
+    QStringList historyFiles()
     {
+        AuditModelTestAccess::waitForHistory(model);
         return QDir(AuditHistory::folder()).entryList(QDir::Files);
     }
     QStringList sectionTitles() const
@@ -141,6 +144,20 @@ TEST_F(AuditModelTest, FinishedAuditPublishesTheReportComparesAndSaves)
     audit();
     EXPECT_TRUE(model.lastAuditDate());
     EXPECT_FALSE(model.changesSinceLast().isEmpty());
+}
+
+// The history is saved after an audit has ended; an audit started right away still reads it.
+TEST_F(AuditModelTest, BackToBackAuditsEachCompareWithTheOneBefore)
+{
+    const QStringList visits = {u"120 visits"_s, u"300 visits"_s, u"120 visits"_s};
+    QList<AuditChange::Kind> kinds;
+    for (const QString &value : visits) {
+        script(QString(kReport).replace(u"120 visits"_s, value));
+        audit();
+        for (const AuditChange &change : model.changesSinceLast())
+            kinds << change.kind;
+    }
+    EXPECT_THAT(kinds, ElementsAre(AuditChange::Kind::more, AuditChange::Kind::fewer));
 }
 
 TEST_F(AuditModelTest, FinishedAuditAfterACleanUpRecordsWhatChanged)

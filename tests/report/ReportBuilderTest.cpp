@@ -16,14 +16,11 @@ QString shown(const std::optional<QUrl> &url)
     return url ? shown(url->toString()) : QStringLiteral("-");
 }
 
-// The builder's whole state as text, one line per section, finding and item.
-QString describe(const ReportBuilder &builder)
+// Sections as text, one line per section, finding and item.
+QStringList describe(const QList<ReportSection> &sections)
 {
     QStringList out;
-    if (builder.meta)
-        out << QStringLiteral("meta '%1' '%2' '%3'").arg(builder.meta->date, builder.meta->macOS, builder.meta->user);
-    out << QStringLiteral("access %1").arg(builder.needsFullDiskAccess ? QStringLiteral("needed") : QStringLiteral("fine"));
-    for (const ReportSection &section : builder.sections) {
+    for (const ReportSection &section : sections) {
         out << QStringLiteral("section '%1' about %2 url %3 notes [%4] flags [%5]")
                    .arg(section.title, shown(section.about), shown(section.url), section.notes.join(u','),
                         section.flags.join(u','));
@@ -35,7 +32,32 @@ QString describe(const ReportBuilder &builder)
                 out << QStringLiteral("  item '%1' '%2' path %3").arg(item.count, item.text, shown(item.path));
         }
     }
+    return out;
+}
+
+// The builder's whole state as text.
+QString describe(const ReportBuilder &builder)
+{
+    QStringList out;
+    if (builder.meta)
+        out << QStringLiteral("meta '%1' '%2' '%3'").arg(builder.meta->date, builder.meta->macOS, builder.meta->user);
+    out << QStringLiteral("access %1").arg(builder.needsFullDiskAccess ? QStringLiteral("needed") : QStringLiteral("fine"));
+    out << describe(builder.sections);
     return out.join(u'\n');
+}
+
+// Every finding's and item's identity, in report order.
+QList<QUuid> ids(const QList<ReportSection> &sections)
+{
+    QList<QUuid> out;
+    for (const ReportSection &section : sections) {
+        for (const Finding &finding : section.findings) {
+            out << finding.id;
+            for (const ReportItem &item : finding.items)
+                out << item.id;
+        }
+    }
+    return out;
 }
 
 ReportBuilder fold(const QList<const char *> &lines)
@@ -169,6 +191,45 @@ TEST(ReportBuilder, PublishedReportsAreIndependentCopies)
     published.first().title = QStringLiteral("changed");
     EXPECT_EQ(builder.sections.constFirst().title, QStringLiteral("S"));
     EXPECT_EQ(builder.sections.constFirst().findings.constFirst().items.size(), 1);
+}
+
+// Copies handed out after some records, kept by their holder or let go at the next one, each show
+// the report as folded up to then, and the fold goes on to the same report with the same identities.
+TEST(ReportBuilder, PublishingRhythmChangesNothing)
+{
+    const QList<const char *> lines = {
+        R"({"t":"meta","date":"d","macos":"14.5","user":"ann"})", R"({"t":"section","title":"A"})",
+        R"({"t":"about","text":"sec"})", R"({"t":"note","text":"n"})", R"({"t":"row","label":"a1"})",
+        R"({"t":"item","text":"i1"})", R"({"t":"about","text":"row"})", R"({"t":"item","text":"i2"})",
+        R"({"t":"loc","path":"/p"})", R"({"t":"row","label":"a2","status":"blocked"})", R"({"t":"item","text":"i3"})",
+        R"({"t":"flag","text":"f"})", R"({"t":"section","title":"B"})", R"({"t":"about","text":"b"})",
+        R"({"t":"row","label":"b1"})", R"({"t":"item","text":"i4"})", R"({"t":"item","text":"i5"})",
+        R"({"t":"row","label":"b2"})", R"({"t":"section","title":"C"})", R"({"t":"note","text":"c"})",
+        R"({"t":"row","label":"c1"})", R"({"t":"loc","path":"/c","dir":"/d"})", R"({"t":"item","text":"i6"})",
+        R"({"t":"done","needFullDiskAccess":true})"};
+    for (const bool keepEvery : {false, true}) {
+        for (const int every : {1, 2, 3, 5, 100}) {
+            const std::string name = "every " + std::to_string(every) + (keepEvery ? ", all kept" : ", latest kept");
+            ReportBuilder builder;
+            QList<std::pair<qsizetype, QList<ReportSection>>> kept;
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                builder.apply(*ReportLine::decode(QByteArrayView(lines.at(i))));
+                if ((i + 1) % every != 0)
+                    continue;
+                if (!keepEvery)
+                    kept.clear();
+                kept.append({i + 1, builder.sections});
+            }
+            const ReportBuilder whole = fold(lines);
+            EXPECT_EQ(describe(builder), describe(whole)) << name;
+            const QList<QUuid> final = ids(builder.sections);
+            for (const auto &[count, sections] : kept) {
+                EXPECT_EQ(describe(sections), describe(fold(lines.first(count)).sections))
+                    << name << " after " << count;
+                EXPECT_EQ(ids(sections), final.first(ids(sections).size())) << name << " after " << count;
+            }
+        }
+    }
 }
 
 } // namespace
