@@ -319,6 +319,7 @@ TEST_F(AuditModelTest, ReportWithoutFindingsIsComparedAndSavedLikeAnyOther)
 {
     script(kReport);
     audit();
+    AuditModelTestAccess::waitForHistory(model);
     const std::optional<AuditSummary> first = AuditHistory::latest(AuditHistory::folder());
     ASSERT_TRUE(first);
 
@@ -328,6 +329,7 @@ TEST_F(AuditModelTest, ReportWithoutFindingsIsComparedAndSavedLikeAnyOther)
     EXPECT_THAT(sectionTitles(), ElementsAre(u"Deep scan: Mail"_s));
     EXPECT_EQ(model.lastAuditDate(), first->date);
     EXPECT_TRUE(model.changesSinceLast().isEmpty()) << "findings no longer there make no change";
+    AuditModelTestAccess::waitForHistory(model);
     const std::optional<AuditSummary> saved = AuditHistory::latest(AuditHistory::folder());
     ASSERT_TRUE(saved);
     EXPECT_TRUE(saved->entries.isEmpty());
