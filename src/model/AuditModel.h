@@ -278,6 +278,14 @@ public:
     void startSearch();
     void reviewForgetSearchSites();
 
+    // Leftovers of deleted apps and the removal of one app (AuditModelLeftovers.cpp,
+    // AuditModelAppRemoval.cpp).
+    void findLeftovers();
+    void reviewLeftovers();
+    void loadRemovableApps();
+    void chooseAppForRemoval(const QUrl &app);
+    void reviewRemoval();
+
 private:
     class SearchRun;
     void search(const QStringList &terms);
@@ -449,6 +457,8 @@ private:
     std::optional<CleanupRecord> m_lastCleanup{};
 
 
+    // Counts the choices of an app for removal: only the latest one's reading is shown.
+    quint64 m_removalChoice = 0;
     std::optional<CleanupBefore> m_cleanupBefore;
     AuditRun *m_run = nullptr;  // the audit started and not yet ended; a child of the model
     SearchRun *m_searchRun = nullptr;  // the search started and not yet ended; a child of the model
