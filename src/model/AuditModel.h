@@ -286,6 +286,12 @@ public:
     void chooseAppForRemoval(const QUrl &app);
     void reviewRemoval();
 
+    // --- Clean-up screens ---
+    // The user-defaults store the model was made with; the screens that keep settings of their
+    // own (the schedule) read and write it.
+    Defaults &defaults() const { return m_defaults; }
+    // --- end of the clean-up screens' block ---
+
 private:
     class SearchRun;
     void search(const QStringList &terms);
@@ -463,4 +469,5 @@ private:
     AuditRun *m_run = nullptr;  // the audit started and not yet ended; a child of the model
     SearchRun *m_searchRun = nullptr;  // the search started and not yet ended; a child of the model
     SavePanel m_savePanel;
+    Defaults &m_defaults;
 };

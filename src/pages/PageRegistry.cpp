@@ -1,6 +1,10 @@
 #include "pages/PageRegistry.h"
 
 #include "pages/SearchView.h"
+#include "cleanup_ui/ByHandView.h"
+#include "cleanup_ui/CleanupView.h"
+#include "cleanup_ui/QuickCleanView.h"
+#include "cleanup_ui/ScheduleView.h"
 #include "platform/Text.h"
 #include "widgets/PageTint.h"
 
@@ -14,9 +18,10 @@ const QList<Page> &all()
     using namespace PageTint;
     static const QList<Page> pages = {
         {u"overview", QT_TRANSLATE_NOOP("Vellumark", "Overview"), u"square.grid.2x2", None, Count::None, {}, nullptr},
-        {u"cleanup", QT_TRANSLATE_NOOP("Vellumark", "Clean Up"), u"trash", CleanUp, Count::Plans, cleanUp, nullptr},
+        {u"cleanup", QT_TRANSLATE_NOOP("Vellumark", "Clean Up"), u"trash", CleanUp, Count::Plans, cleanUp,
+         &CleanupView::page},
         {u"quick-clean", QT_TRANSLATE_NOOP("Vellumark", "Quick Clean"), u"bolt", CleanUp, Count::None, quickClean,
-         nullptr},
+         &QuickCleanView::page},
         {u"leftovers", QT_TRANSLATE_NOOP("Vellumark", "Leftovers"), u"shippingbox", CleanUp, Count::Leftovers,
          leftovers, nullptr},
         {u"remove-app", QT_TRANSLATE_NOOP("Vellumark", "Remove an App"), u"xmark.app", CleanUp, Count::None, removeApp,
@@ -26,9 +31,9 @@ const QList<Page> &all()
         {u"addresses", QT_TRANSLATE_NOOP("Vellumark", "Remembered Addresses"), u"at", CleanUp, Count::Addresses,
          addresses, nullptr},
         {u"by-hand", QT_TRANSLATE_NOOP("Vellumark", "By Hand"), u"hand.point.up.left", CleanUp, Count::Guides, byHand,
-         nullptr},
+         &ByHandView::page},
         {u"schedule", QT_TRANSLATE_NOOP("Vellumark", "Schedule"), u"calendar.badge.clock", CleanUp, Count::None,
-         schedule, nullptr},
+         schedule, &ScheduleView::page},
         {u"search", QT_TRANSLATE_NOOP("Vellumark", "Word Search"), u"text.magnifyingglass", Tools, Count::None, search,
          [](AuditModel &model) -> QWidget * { return new SearchView(model); }},
         {u"privacy-settings", QT_TRANSLATE_NOOP("Vellumark", "Privacy Settings"), u"hand.raised", Tools, Count::None,

@@ -1,7 +1,7 @@
 #include "sheets/FullDiskAccessSetupView.h"
 
 #include "sheets/SheetParts.h"
-#include "sheets/SheetSize.h"
+#include "widgets/SheetSize.h"
 #include "platform/AppInfo.h"
 #include "platform/FullDiskAccess.h"
 #include "platform/Text.h"

@@ -1,7 +1,7 @@
 #include "sheets/WelcomeView.h"
 
 #include "sheets/AppMark.h"
-#include "sheets/SheetSize.h"
+#include "widgets/SheetSize.h"
 #include "sheets/UrlLink.h"
 #include "platform/AppInfo.h"
 #include "platform/Text.h"

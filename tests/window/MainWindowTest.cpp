@@ -17,6 +17,7 @@
 #include "pages/UnbuiltPageView.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/StatTile.h"
+#include "cleanup_ui/CleanupPage.h"
 #include "widgets/SymbolLabel.h"
 
 #include <QAction>
@@ -124,6 +125,8 @@ TEST_F(MainWindowTest, AtLaunchShowsTheFixedRowsAndTheEmptyState)
     model.setSelection(std::nullopt);
     EXPECT_NE(shownPage<EmptyStateView>(), nullptr);
     model.setSelection(u"cleanup"_s);
+    EXPECT_NE(shownPage<CleanupPage>(), nullptr);
+    model.setSelection(u"wifi"_s);
     EXPECT_NE(shownPage<UnbuiltPageView>(), nullptr);
 }
 
