@@ -28,7 +28,7 @@ bool sameGuides(const QList<CleanupGuide> &a, const QList<CleanupGuide> &b)
 ByHandView::ByHandView(AuditModel &model, QWidget *parent)
     : QWidget(parent), m_model(model),
       m_noReport(new PageParts::NoReportLine(Text::tr("Run an audit first, to see what's here."))),
-      m_nothing(PageParts::secondary(Text::tr("Nothing to do by hand."))), m_cards(new QVBoxLayout)
+      m_nothing(PlainLabel::secondary(Text::tr("Nothing to do by hand."))), m_cards(new QVBoxLayout)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -67,7 +67,7 @@ void ByHandView::refresh()
     for (const CleanupGuide &guide : guides) {
         Card *card = PageParts::card(6);
         card->content()->addWidget(PlainLabel::wrapping(AuditText::label(guide.title), Theme::TextStyle::Headline));
-        card->content()->addWidget(PageParts::secondary(guide.steps, Theme::TextStyle::Callout));
+        card->content()->addWidget(PlainLabel::secondary(guide.steps, Theme::TextStyle::Callout));
         if (guide.open) {
             auto *open = new QPushButton(guide.openLabel);
             connect(open, &QPushButton::clicked, this, [url = *guide.open] { QDesktopServices::openUrl(url); });

@@ -5,6 +5,7 @@
 #include "widgets/PageHeader.h"
 #include "widgets/Spring.h"
 
+#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
 #include <QScrollBar>
@@ -138,6 +139,8 @@ std::optional<int> CleanupPage::outcomeScroll() const
 
 void CleanupPage::scrollToOutcome()
 {
+    // The column grows around the new panel first, so the end of the scroll is known.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     m_scroll->stop();
     m_scrollStart = verticalScrollBar()->value();
     if (Theme::reduceMotion()) {

@@ -29,13 +29,6 @@ SymbolLabel *calloutLine(const QString &symbol, const QString &text, Theme::Colo
     return line;
 }
 
-QLabel *secondary(const QString &text, Theme::TextStyle style)
-{
-    QLabel *label = PlainLabel::wrapping(text, style);
-    Theme::setTextColor(label, Theme::Color::Secondary);
-    return label;
-}
-
 } // namespace
 
 CleanupReviewView::CleanupReviewView(AuditModel &model, const CleanupReview &review, QWidget *parent)
@@ -84,7 +77,7 @@ CleanupReviewView::CleanupReviewView(AuditModel &model, const CleanupReview &rev
     quitColumn->addWidget(m_checkAgain, 0, Qt::AlignLeft);
     layout->addWidget(m_quit);
 
-    layout->addWidget(secondary(Text::tr("Afterwards Vellumark audits again, so you can see what's gone. A record is "
+    layout->addWidget(PlainLabel::secondary(Text::tr("Afterwards Vellumark audits again, so you can see what's gone. A record is "
                                          "kept in ~/Library/Logs/Vellumark/cleanup.log."),
                                 Theme::TextStyle::Caption));
 
@@ -122,7 +115,7 @@ QWidget *CleanupReviewView::planBlock(const CleanupPlan &plan) const
     }
     column->addLayout(titleRow);
     if (!plan.detail.isEmpty())
-        column->addWidget(secondary(plan.detail, Theme::TextStyle::Callout));
+        column->addWidget(PlainLabel::secondary(plan.detail, Theme::TextStyle::Callout));
 
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(Theme::pixelSize(Theme::TextStyle::Caption));

@@ -63,7 +63,7 @@ CleanupView::CleanupView(AuditModel &model, QWidget *parent)
       m_freed(new StatTile({}, Text::tr("could be freed", "Below an amount of disk space"), u"arrow.down.right.circle"_s)),
       m_free(new StatTile({}, Text::tr("free on this Mac", "Below an amount of disk space"), u"internaldrive"_s)),
       m_chosen(new StatTile({}, Text::tr("chosen", "Below a count such as 3 of 12"), u"checklist"_s)),
-      m_nothing(PageParts::secondary(Text::tr("Nothing here that Vellumark can clear."))), m_groups(new QWidget),
+      m_nothing(PlainLabel::secondary(Text::tr("Nothing here that Vellumark can clear."))), m_groups(new QWidget),
       m_groupsLayout(new QVBoxLayout(m_groups)), m_buttons(new QWidget),
       m_all(new QPushButton(Text::tr("Select All"))), m_none(new QPushButton(Text::tr("Select None"))),
       m_spinner(new Spinner), m_review(new QPushButton(Text::tr("Review…")))

@@ -17,15 +17,8 @@ Card *card(int spacing)
     return card;
 }
 
-QLabel *secondary(const QString &text, Theme::TextStyle style)
-{
-    QLabel *label = PlainLabel::wrapping(text, style);
-    Theme::setTextColor(label, Theme::Color::Secondary);
-    return label;
-}
-
 NoReportLine::NoReportLine(const QString &request, QWidget *parent)
-    : QWidget(parent), m_auditing(new AuditingLabel(Text::tr("Auditing"))), m_request(secondary(request))
+    : QWidget(parent), m_auditing(new AuditingLabel(Text::tr("Auditing"))), m_request(PlainLabel::secondary(request))
 {
     Theme::setTextColor(m_auditing, Theme::Color::Secondary);
     auto *layout = new QVBoxLayout(this);

@@ -13,9 +13,6 @@ namespace PageParts {
 // A block of a page on the quaternary fill: 14 points of padding, `spacing` between its parts.
 Card *card(int spacing);
 
-// Text in the secondary style that wraps.
-QLabel *secondary(const QString &text, Theme::TextStyle style = Theme::TextStyle::Body);
-
 // The line a page shows while there is no report: "Auditing" with its dots while an audit runs,
 // otherwise the page's request for an audit.
 class NoReportLine : public QWidget

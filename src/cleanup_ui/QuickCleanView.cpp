@@ -24,7 +24,7 @@ QVBoxLayout *section(QVBoxLayout *card, const QString &title, const QString &des
     auto *column = new QVBoxLayout;
     column->setSpacing(6);
     column->addWidget(PlainLabel::wrapping(title, Theme::TextStyle::Headline));
-    column->addWidget(PageParts::secondary(description, Theme::TextStyle::Callout));
+    column->addWidget(PlainLabel::secondary(description, Theme::TextStyle::Callout));
     card->addLayout(column);
     return column;
 }
@@ -41,7 +41,7 @@ QStringList rangeLabels()
 
 TargetedCleanupView::TargetedCleanupView(AuditModel &model, QWidget *parent)
     : QWidget(parent), m_model(model), m_site(new QLineEdit), m_forget(new QPushButton(Text::tr("Review…"))),
-      m_hint(PageParts::secondary(Text::tr("Type a site's address, such as example.com."), Theme::TextStyle::Caption)),
+      m_hint(PlainLabel::secondary(Text::tr("Type a site's address, such as example.com."), Theme::TextStyle::Caption)),
       m_range(new SegmentedControl(rangeLabels())), m_recent(new QPushButton(Text::tr("Review…")))
 {
     auto *outer = new QVBoxLayout(this);

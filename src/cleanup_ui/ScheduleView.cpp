@@ -71,8 +71,8 @@ ScheduledCleanupView::ScheduledCleanupView(Defaults &defaults, Agent agent, QWid
       m_schedule(ScheduledCleanup::schedule(defaults)), m_on(m_agent.isOn()), m_keep(new QComboBox),
       m_every(new QSpinBox), m_unit(new QComboBox), m_after(PlainLabel::make(Text::tr("after"))),
       m_hour(new QComboBox), m_status(PlainLabel::make({}, Theme::TextStyle::Callout)),
-      m_lastRun(PageParts::secondary({}, Theme::TextStyle::Callout)), m_switch(new QPushButton),
-      m_move(PageParts::secondary(Text::tr("Move Vellumark to your Applications folder, and open it from there, to "
+      m_lastRun(PlainLabel::secondary({}, Theme::TextStyle::Callout)), m_switch(new QPushButton),
+      m_move(PlainLabel::secondary(Text::tr("Move Vellumark to your Applications folder, and open it from there, to "
                                            "schedule clean-ups."),
                                   Theme::TextStyle::Callout)),
       m_failureLabel(PlainLabel::wrapping({}, Theme::TextStyle::Callout))
@@ -165,7 +165,7 @@ ScheduledCleanupView::ScheduledCleanupView(Defaults &defaults, Agent agent, QWid
     column->addWidget(m_move);
     Theme::setTextColor(m_failureLabel, Theme::Color::Red);
     column->addWidget(m_failureLabel);
-    column->addWidget(PageParts::secondary(
+    column->addWidget(PlainLabel::secondary(
         Text::tr("Safari and Firefox can do this themselves: in Safari, Settings > General > Remove history items; in "
                  "Firefox, Settings > Privacy & Security > History."),
         Theme::TextStyle::Caption));

@@ -154,7 +154,8 @@ TEST(Kit, BadgesAndLinksAreSizedToTheirText)
     CapsuleBadge badge(QStringLiteral("Reads every site"), Theme::Color::Orange, QStringLiteral("eye.fill"));
     CapsuleBadge plainBadge(QStringLiteral("Reads every site"), Theme::Color::Orange);
     const int textWidth = badge.fontMetrics().horizontalAdvance(badge.text());
-    EXPECT_EQ(plainBadge.sizeHint().width(), textWidth + 14);
+    // Padding of 7 on each side, and a pixel so that a text measured to fit is never cut.
+    EXPECT_EQ(plainBadge.sizeHint().width(), textWidth + 14 + 1);
     EXPECT_GT(badge.sizeHint().width(), plainBadge.sizeHint().width());
     EXPECT_EQ(badge.sizeHint().height(), badge.fontMetrics().height() + 4);
 
