@@ -272,12 +272,6 @@ public:
     void performCleanup(const QList<CleanupPlan> &plans);
     void removeOldBackups() const;
 
-    // Word search: the terms the typed text gives now, the run of the script's search mode into
-    // the search fields, and the hand-over of the ticked sites to a targeted clean-up review.
-    QStringList pendingTerms() const;
-    void startSearch();
-    void reviewForgetSearchSites();
-
     // Leftovers of deleted apps and the removal of one app (AuditModelLeftovers.cpp,
     // AuditModelAppRemoval.cpp).
     void findLeftovers();
@@ -285,6 +279,14 @@ public:
     void loadRemovableApps();
     void chooseAppForRemoval(const QUrl &app);
     void reviewRemoval();
+    // Selects all the items at once in the file manager.
+    static void showInFinder(const QStringList &paths);
+
+    // Word search: the terms the typed text gives now, the run of the script's search mode into
+    // the search fields, and the hand-over of the ticked sites to a targeted clean-up review.
+    QStringList pendingTerms() const;
+    void startSearch();
+    void reviewForgetSearchSites();
 
     // --- Clean-up screens ---
     // The user-defaults store the model was made with; the screens that keep settings of their

@@ -1,5 +1,6 @@
 #include "model/AuditModel.h"
 
+#include "audit/ReportExport.h"
 #include "tools/LeftoverFinder.h"
 
 #include <QDir>
@@ -36,4 +37,9 @@ void AuditModel::reviewLeftovers()
         return;
     setAppsToQuitForReview({});
     publishReview(plans);
+}
+
+void AuditModel::showInFinder(const QStringList &paths)
+{
+    ReportExport::showInFinder(paths);
 }

@@ -1,5 +1,7 @@
 #include "pages/PageRegistry.h"
 
+#include "cleanup_ui/LeftoversPage.h"
+#include "pages/RemoveAppPage.h"
 #include "pages/SearchView.h"
 #include "cleanup_ui/ByHandView.h"
 #include "cleanup_ui/CleanupView.h"
@@ -23,9 +25,9 @@ const QList<Page> &all()
         {u"quick-clean", QT_TRANSLATE_NOOP("Vellumark", "Quick Clean"), u"bolt", CleanUp, Count::None, quickClean,
          &QuickCleanView::page},
         {u"leftovers", QT_TRANSLATE_NOOP("Vellumark", "Leftovers"), u"shippingbox", CleanUp, Count::Leftovers,
-         leftovers, nullptr},
+         leftovers, [](AuditModel &model) -> QWidget * { return new LeftoversPage(model); }},
         {u"remove-app", QT_TRANSLATE_NOOP("Vellumark", "Remove an App"), u"xmark.app", CleanUp, Count::None, removeApp,
-         nullptr},
+         [](AuditModel &model) -> QWidget * { return new RemoveAppPage(model); }},
         {u"wifi", QT_TRANSLATE_NOOP("Vellumark", "Wi-Fi Networks"), u"wifi", CleanUp, Count::WiFiNetworks, wifi,
          nullptr},
         {u"addresses", QT_TRANSLATE_NOOP("Vellumark", "Remembered Addresses"), u"at", CleanUp, Count::Addresses,

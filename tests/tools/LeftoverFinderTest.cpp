@@ -1,6 +1,7 @@
 #include "cleanup/Cleaner.h"
 #include "fakes/FakeTools.h"
 #include "fixtures/MacHome.h"
+#include "fixtures/Printable.h"
 #include "fixtures/TempHome.h"
 #include "platform/AppBundle.h"
 #include "platform/SystemPaths.h"

@@ -154,8 +154,12 @@ TEST(Kit, BadgesAndLinksAreSizedToTheirText)
     CapsuleBadge badge(QStringLiteral("Reads every site"), Theme::Color::Orange, QStringLiteral("eye.fill"));
     CapsuleBadge plainBadge(QStringLiteral("Reads every site"), Theme::Color::Orange);
     const int textWidth = badge.fontMetrics().horizontalAdvance(badge.text());
-    // Padding of 7 on each side, and a pixel so that a text measured to fit is never cut.
-    EXPECT_EQ(plainBadge.sizeHint().width(), textWidth + 14 + 1);
+    EXPECT_GE(plainBadge.sizeHint().width(), textWidth + 14);
+    // The whole text fits between the paddings, whatever the rounding of its advance.
+    for (const QString &text : {QStringLiteral("Reads every site"), QStringLiteral("name from its ID")}) {
+        const CapsuleBadge sized(text, Theme::Color::Secondary);
+        EXPECT_EQ(sized.fontMetrics().elidedText(text, Qt::ElideRight, sized.sizeHint().width() - 14), text);
+    }
     EXPECT_GT(badge.sizeHint().width(), plainBadge.sizeHint().width());
     EXPECT_EQ(badge.sizeHint().height(), badge.fontMetrics().height() + 4);
 
