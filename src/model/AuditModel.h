@@ -19,6 +19,7 @@
 
 #include <QDateTime>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -282,6 +283,20 @@ public:
     // Selects all the items at once in the file manager.
     static void showInFinder(const QStringList &paths);
 
+    // --- Remembered addresses and Wi-Fi networks (AuditModelAddresses.cpp, AuditModelWiFi.cpp) ---
+    // Reads the list again; only the newest load started publishes its result.
+    void loadRememberedAddresses();
+    // Measures the plan forgetting the ticked addresses, then opens the confirmation sheet.
+    void reviewForgetAddresses();
+    // Lists the networks again; only the newest listing started publishes its result, so one that
+    // began before a clean-up cannot bring forgotten networks back.
+    void findWiFiNetworks();
+    // Reads when each network was last joined (macOS asks for an administrator).
+    void readWiFiDates();
+    // Opens the confirmation sheet with the plan forgetting the ticked networks.
+    void reviewForgetWiFi();
+    // --- end of remembered addresses and Wi-Fi networks ---
+
     // Word search: the terms the typed text gives now, the run of the script's search mode into
     // the search fields, and the hand-over of the ticked sites to a targeted clean-up review.
     QStringList pendingTerms() const;
@@ -472,4 +487,21 @@ private:
     SearchRun *m_searchRun = nullptr;  // the search started and not yet ended; a child of the model
     SavePanel m_savePanel;
     Defaults &m_defaults;
+
+
+    // --- Remembered addresses and Wi-Fi networks: the number of the newest read started ---
+    quint64 m_addressLoads = 0;
+    quint64 m_wifiListings = 0;
+    // Hands the worker's result to `done` on the main thread; nothing is called once the model is
+    // gone, however long the worker still runs.
+    template <typename T, typename Done>
+    void whenFinished(const QFuture<T> &future, Done done)
+    {
+        auto *watcher = new QFutureWatcher<T>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [watcher, done = std::move(done)] {
+            watcher->deleteLater();
+            done(watcher->result());
+        });
+        watcher->setFuture(future);
+    }
 };

@@ -202,6 +202,10 @@ void AuditModel::performCleanup(const QList<CleanupPlan> &plans)
                 setRemoval(std::nullopt);
                 loadRemovableApps();
             }
+            if (m_wifiNetworks)
+                findWiFiNetworks();
+            if (m_rememberedAddresses)
+                loadRememberedAddresses();
             setIsCleaning(false);
             auditAfterCleanup(before, result.outcome);
             // Back to the page that shows the result.

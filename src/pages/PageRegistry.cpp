@@ -2,6 +2,10 @@
 
 #include "cleanup_ui/LeftoversPage.h"
 #include "pages/RemoveAppPage.h"
+#include "cleanup_ui/CleanupPage.h"
+#include "cleanup_ui/OutcomeView.h"  // CleanupPage.h holds a pointer that needs the whole type
+#include "cleanup_ui/WiFiPage.h"
+#include "pages/AddressesPage.h"
 #include "pages/SearchView.h"
 #include "cleanup_ui/ByHandView.h"
 #include "cleanup_ui/CleanupView.h"
@@ -29,9 +33,9 @@ const QList<Page> &all()
         {u"remove-app", QT_TRANSLATE_NOOP("Vellumark", "Remove an App"), u"xmark.app", CleanUp, Count::None, removeApp,
          [](AuditModel &model) -> QWidget * { return new RemoveAppPage(model); }},
         {u"wifi", QT_TRANSLATE_NOOP("Vellumark", "Wi-Fi Networks"), u"wifi", CleanUp, Count::WiFiNetworks, wifi,
-         nullptr},
+         [](AuditModel &model) -> QWidget * { return WiFiPage::make(model); }},
         {u"addresses", QT_TRANSLATE_NOOP("Vellumark", "Remembered Addresses"), u"at", CleanUp, Count::Addresses,
-         addresses, nullptr},
+         addresses, [](AuditModel &model) -> QWidget * { return AddressesPage::make(model); }},
         {u"by-hand", QT_TRANSLATE_NOOP("Vellumark", "By Hand"), u"hand.point.up.left", CleanUp, Count::Guides, byHand,
          &ByHandView::page},
         {u"schedule", QT_TRANSLATE_NOOP("Vellumark", "Schedule"), u"calendar.badge.clock", CleanUp, Count::None,
