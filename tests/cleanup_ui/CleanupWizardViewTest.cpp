@@ -11,6 +11,7 @@
 #include "cleanup_ui/WizardStepIndicator.h"
 #include "fakes/FakeTools.h"
 #include "fixtures/MacHome.h"
+#include "widgets/CapsuleBadge.h"
 #include "widgets/CheckRow.h"
 #include "widgets/StatTile.h"
 #include "widgets/SymbolLabel.h"
@@ -313,6 +314,34 @@ TEST_F(CleanupWizardViewTest, ConfirmStepBlocksClearWhileAnAppMustBeQuit)
     wizard.backButton()->click();
     EXPECT_EQ(wizard.step(), WizardStep::check);
     EXPECT_EQ(wizard.chosen(), QSet<QString>{u"Firefox (default) secure-site list"_s});
+}
+
+TEST_F(CleanupWizardViewTest, APermanentPlanIsOfferedUntickedAndMarkedUntilTheEnd)
+{
+    model.setLeftovers(QList<Leftover>());
+    ReportSection trash;
+    trash.title = u"Trash and Downloads"_s;
+    trash.findings = {finding(u"Trash"_s, home.path(u".Trash"_s))};
+    model.setSections(firefox() + QList<ReportSection>{trash});
+    CleanupWizardView wizard(model);
+    wizard.show();
+    EXPECT_EQ(row(wizard, WizardCategory::backups)->status(), u"1 item"_s);
+    Q_EMIT row(wizard, WizardCategory::backups)->clicked();
+    wizard.nextButton()->click();
+    WizardCheckStep *check = checkStep(wizard);
+    CheckRow *emptyTrash = check->row(u"Empty the Trash"_s);
+    ASSERT_NE(emptyTrash, nullptr);
+    EXPECT_FALSE(emptyTrash->isChecked());
+    EXPECT_FALSE(emptyTrash->findChildren<CapsuleBadge *>().isEmpty()) << "the Permanent badge";
+    EXPECT_TRUE(check->row(u"Firefox cache"_s)->findChildren<CapsuleBadge *>().isEmpty());
+
+    check->noneButton()->click();
+    emptyTrash->setChecked(true);
+    wizard.nextButton()->click();
+    ASSERT_TRUE(waitFor([&] { return wizard.step() == WizardStep::confirm; }));
+    auto *confirm = qobject_cast<WizardConfirmStep *>(wizard.stepView());
+    ASSERT_NE(confirm->permanentLine(), nullptr);
+    EXPECT_EQ(confirm->permanentLine()->text(), u"Items marked with a warning can't be undone."_s);
 }
 
 TEST_F(CleanupWizardViewTest, WalksEveryStepOnTheHomeKitAndTheChosenTracesAreGoneAfterTheAudit)
