@@ -48,24 +48,6 @@ protected:
         Theme::apply(Theme::Scheme::Light);
     }
 
-    static Finding finding(const QString &label, const std::optional<QString> &path = std::nullopt)
-    {
-        Finding one;
-        one.id = QUuid::createUuid();
-        one.label = label;
-        one.value = u"1 item"_s;
-        one.path = path;
-        return one;
-    }
-    // Two browser plans: a cache and a secure-site list.
-    QList<ReportSection> firefox()
-    {
-        ReportSection section;
-        section.title = u"Firefox"_s;
-        section.findings = {finding(u"Firefox cache"_s, home.path(u"Library/Caches/Firefox"_s)),
-                            finding(u"Firefox (default) secure-site list"_s, home.path(u"ff/SiteSecurityServiceState.txt"_s))};
-        return {section};
-    }
     static Leftover leftover(const QString &bundleID)
     {
         Leftover left;
@@ -76,7 +58,7 @@ protected:
         return left;
     }
     // The finding of the report with this label.
-    static std::optional<Finding> finding(const QList<ReportSection> &sections, const QString &label)
+    static std::optional<Finding> findingIn(const QList<ReportSection> &sections, const QString &label)
     {
         for (const ReportSection &section : sections) {
             for (const Finding &one : section.findings) {
@@ -157,7 +139,7 @@ TEST_F(CleanupWizardViewTest, ChooseStepBeforeAnyAuditOffersOnlyWhatTheLeftoverS
     Q_EMIT leftovers->clicked();
     EXPECT_TRUE(wizard.categories().contains(WizardCategory::leftovers));
     EXPECT_TRUE(leftovers->isTicked());
-    model.setSections(firefox());
+    model.setSections(firefoxReport());
     EXPECT_FALSE(choose->noReportLine()->isVisibleTo(&wizard));
     EXPECT_TRUE(row(wizard, WizardCategory::browsing)->isEnabled());
 
@@ -177,7 +159,7 @@ TEST_F(CleanupWizardViewTest, ChooseStepBeforeAnyAuditOffersOnlyWhatTheLeftoverS
 TEST_F(CleanupWizardViewTest, CheckStepTicksThePlansOfTheCategoriesAndFollowsTheModel)
 {
     model.setLeftovers(QList<Leftover>());
-    model.setSections(firefox());
+    model.setSections(firefoxReport());
     CleanupWizardView wizard(model);
     wizard.show();
     wizard.setCategories({WizardCategory::browsing, WizardCategory::leftovers});
@@ -242,7 +224,7 @@ TEST_F(CleanupWizardViewTest, CheckStepTicksThePlansOfTheCategoriesAndFollowsThe
 TEST_F(CleanupWizardViewTest, AMeasuringResultNeverReachesAClosedWizardAndBackDuringItStillConfirms)
 {
     model.setLeftovers(QList<Leftover>());
-    model.setSections(firefox());
+    model.setSections(firefoxReport());
     const QStringList sentinel{u"Sentinel"_s};
 
     {
@@ -278,7 +260,7 @@ TEST_F(CleanupWizardViewTest, AMeasuringResultNeverReachesAClosedWizardAndBackDu
 TEST_F(CleanupWizardViewTest, ConfirmStepBlocksClearWhileAnAppMustBeQuit)
 {
     model.setLeftovers(QList<Leftover>());
-    model.setSections(firefox());
+    model.setSections(firefoxReport());
     CleanupWizardView wizard(model);
     wizard.show();
     wizard.nextButton()->click();
@@ -322,7 +304,7 @@ TEST_F(CleanupWizardViewTest, APermanentPlanIsOfferedUntickedAndMarkedUntilTheEn
     ReportSection trash;
     trash.title = u"Trash and Downloads"_s;
     trash.findings = {finding(u"Trash"_s, home.path(u".Trash"_s))};
-    model.setSections(firefox() + QList<ReportSection>{trash});
+    model.setSections(firefoxReport() + QList<ReportSection>{trash});
     CleanupWizardView wizard(model);
     wizard.show();
     EXPECT_EQ(row(wizard, WizardCategory::backups)->status(), u"1 item"_s);
@@ -356,8 +338,8 @@ TEST_F(CleanupWizardViewTest, WalksEveryStepOnTheHomeKitAndTheChosenTracesAreGon
     ASSERT_TRUE(waitFor([this] { return model.runTask() && model.runTask()->isFinished() && !model.isRunning(); },
                         std::chrono::seconds(60)));
     ASSERT_FALSE(model.sections().isEmpty()) << model.errorMessage().value_or(QString()).toStdString();
-    ASSERT_TRUE(finding(model.sections(), history));
-    ASSERT_FALSE(finding(model.sections(), history)->value.contains(u", 0 visits"_s));
+    ASSERT_TRUE(findingIn(model.sections(), history));
+    ASSERT_FALSE(findingIn(model.sections(), history)->value.contains(u", 0 visits"_s));
 
     // The main window presents the wizard while the flag is up.
     QWidget window;
@@ -435,10 +417,10 @@ TEST_F(CleanupWizardViewTest, WalksEveryStepOnTheHomeKitAndTheChosenTracesAreGon
     // Gone on disk, and the audit that followed no longer offers them.
     EXPECT_EQ(Fixture::sqliteValue(chrome.history, u"SELECT count(*) FROM visits;"_s), u"0"_s);
     EXPECT_FALSE(QFileInfo::exists(chrome.cache));
-    const std::optional<Finding> historyAfter = finding(model.sections(), history);
+    const std::optional<Finding> historyAfter = findingIn(model.sections(), history);
     ASSERT_TRUE(historyAfter);
     EXPECT_TRUE(historyAfter->value.contains(u", 0 visits"_s)) << historyAfter->value.toStdString();
-    const std::optional<Finding> cacheAfter = finding(model.sections(), cache);
+    const std::optional<Finding> cacheAfter = findingIn(model.sections(), cache);
     EXPECT_TRUE(!cacheAfter || cacheAfter->status == FindingStatus::missing);
     // What was not chosen stays.
     EXPECT_NE(Fixture::sqliteValue(paths.chromium.at(1).history, u"SELECT count(*) FROM visits;"_s), u"0"_s);

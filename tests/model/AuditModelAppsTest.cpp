@@ -30,6 +30,8 @@ protected:
     {
         qputenv("XDG_DATA_HOME", home.path(u".local/share"_s).toUtf8());
         QDir().mkpath(home.path(u".local/share"_s));
+        // Every Mac home has its Trash; the administrator moves system startup items into it.
+        QDir().mkpath(home.path(u".Trash"_s));
         SystemPaths::setRootForTesting(root.path());
         apps = MacHome::apps(home.root(), root.path());
         tools.fake(Tool::Ps, apps.psOutput + apps.notebook + u"/Contents/MacOS/Notebook\n"_s);
