@@ -6,6 +6,9 @@
 #include "cleanup_ui/OutcomeView.h"  // CleanupPage.h holds a pointer that needs the whole type
 #include "cleanup_ui/WiFiPage.h"
 #include "pages/AddressesPage.h"
+#include "pages/HandOverPage.h"
+#include "pages/PhotoLocationsPage.h"
+#include "pages/PrivacySettingsView.h"
 #include "pages/SearchView.h"
 #include "cleanup_ui/ByHandView.h"
 #include "cleanup_ui/CleanupView.h"
@@ -43,11 +46,11 @@ const QList<Page> &all()
         {u"search", QT_TRANSLATE_NOOP("Vellumark", "Word Search"), u"text.magnifyingglass", Tools, Count::None, search,
          [](AuditModel &model) -> QWidget * { return new SearchView(model); }},
         {u"privacy-settings", QT_TRANSLATE_NOOP("Vellumark", "Privacy Settings"), u"hand.raised", Tools, Count::None,
-         privacy, nullptr},
+         privacy, [](AuditModel &model) -> QWidget * { return new PrivacySettingsView(model); }},
         {u"photo-locations", QT_TRANSLATE_NOOP("Vellumark", "Photo Locations"), u"location.slash", Tools, Count::None,
-         photoLocations, nullptr},
+         photoLocations, [](AuditModel &model) -> QWidget * { return new PhotoLocationsPage(model); }},
         {u"hand-over", QT_TRANSLATE_NOOP("Vellumark", "Hand Over This Mac"), u"laptopcomputer.and.arrow.down", Tools,
-         Count::None, handOver, nullptr},
+         Count::None, handOver, [](AuditModel &model) -> QWidget * { return new HandOverPage(model); }},
     };
     return pages;
 }

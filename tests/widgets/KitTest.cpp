@@ -1,3 +1,4 @@
+#include "fixtures/MouseClick.h"
 #include "widgets/CapsuleBadge.h"
 #include "widgets/Card.h"
 #include "widgets/CheckRow.h"
@@ -21,21 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void click(QWidget *widget, QPoint at, QPoint releaseAt)
-{
-    const QPointF global = widget->mapToGlobal(QPointF(at));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(releaseAt), widget->mapToGlobal(QPointF(releaseAt)),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
-}
-
-void click(QWidget *widget, QPoint at)
-{
-    click(widget, at, at);
-}
 
 void key(QWidget *widget, Qt::Key k)
 {
