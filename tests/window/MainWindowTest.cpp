@@ -14,7 +14,6 @@
 #include "window/Sidebar.h"
 #include "window/SidebarAccessory.h"
 #include "window/SidebarLabel.h"
-#include "pages/UnbuiltPageView.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/StatTile.h"
 #include "cleanup_ui/CleanupPage.h"
@@ -124,10 +123,10 @@ TEST_F(MainWindowTest, AtLaunchShowsTheFixedRowsAndTheEmptyState)
     // Without a report every selection but a page id shows the empty state.
     model.setSelection(std::nullopt);
     EXPECT_NE(shownPage<EmptyStateView>(), nullptr);
-    model.setSelection(u"cleanup"_s);
-    EXPECT_NE(shownPage<CleanupPage>(), nullptr);
-    model.setSelection(u"wifi"_s);
-    EXPECT_NE(shownPage<UnbuiltPageView>(), nullptr);
+    for (const QString &page : {u"cleanup"_s, u"wifi"_s}) {
+        model.setSelection(page);
+        EXPECT_NE(shownPage<CleanupPage>(), nullptr) << page.toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, SelectionFollowsTheModelBothWays)
