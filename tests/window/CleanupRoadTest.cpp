@@ -4,6 +4,7 @@
 #include "cleanup_ui/CleanupReviewView.h"
 #include "cleanup_ui/CleanupView.h"
 #include "cleanup_ui/OutcomeView.h"
+#include "cleanup_ui/QuickCleanView.h"
 #include "fakes/FakeTools.h"
 #include "fixtures/MacHome.h"
 #include "fixtures/WindowFixture.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 
@@ -47,9 +49,19 @@ protected:
     {
         qputenv("XDG_DATA_HOME", home.path(u".local/share"_s).toUtf8());
         tools.fake(Tool::Ps);
-        paths = MacHome::build(home.root());
         AuditRunner::setScriptOverride(QStringLiteral(VELLUMARK_SOURCE_DIR "/resources/mac-cairn-watch.sh"));
     }
+
+    // Confirms the sheet the page's review opens and waits for the clean-up and the audit after it.
+    void confirm(MainWindowLifeCycle *lifeCycle)
+    {
+        ASSERT_TRUE(waitFor([&] { return lifeCycle->reviewSheet() && lifeCycle->reviewSheet()->isVisible(); },
+                            std::chrono::seconds(60)));
+        lifeCycle->reviewSheet()->clearButton()->click();
+        ASSERT_TRUE(waitFor([&] { return model.lastCleanup().has_value() && !model.isRunning(); },
+                            std::chrono::seconds(120)));
+    }
+    int count(const QString &sql) const { return sqlite(paths.chromium.first().history, sql).toInt(); }
 
     FakeTools tools;
     MacHome::Paths paths;
@@ -59,6 +71,7 @@ protected:
 
 TEST_F(CleanupRoadTest, TickReviewClearAndSeeTheResultOnThePage)
 {
+    paths = MacHome::build(home.root());
     MainWindow window(model);
     auto *lifeCycle = new MainWindowLifeCycle(&window, model, defaults);
     window.show();
@@ -126,4 +139,58 @@ TEST_F(CleanupRoadTest, TickReviewClearAndSeeTheResultOnThePage)
     EXPECT_EQ(sqlite(database, u"SELECT count(*) FROM urls;"_s), u"0"_s);
     EXPECT_NE(sqlite(database, u"SELECT count(*) FROM downloads;"_s), u"0"_s) << "downloads were not asked for";
     EXPECT_FALSE(QDir(paths.chromium.first().cache).exists());
+}
+
+TEST_F(CleanupRoadTest, QuickCleanForgetsOneSiteAndLeavesTheOthers)
+{
+    paths = MacHome::build(home.root());
+    MainWindow window(model);
+    auto *lifeCycle = new MainWindowLifeCycle(&window, model, defaults);
+    window.show();
+    const QString visitsOf = u"SELECT count(*) FROM urls WHERE url LIKE '%%1%';"_s;
+    ASSERT_GT(count(visitsOf.arg(u"example.com"_s)), 0);
+    const int others = count(visitsOf.arg(u"trip-notes.org"_s));
+    ASSERT_GT(others, 0);
+
+    model.setSelection(u"quick-clean"_s);
+    auto *page = qobject_cast<QuickCleanView *>(window.detail()->currentPage());
+    ASSERT_NE(page, nullptr);
+    page->card()->siteField()->setText(u"https://www.example.com/page"_s);
+    model.setForgetSiteText(page->card()->siteField()->text());
+    page->card()->forgetButton()->click();
+    confirm(lifeCycle);
+
+    EXPECT_EQ(count(visitsOf.arg(u"example.com"_s)), 0);
+    EXPECT_EQ(count(visitsOf.arg(u"trip-notes.org"_s)), others);
+    EXPECT_EQ(model.selection(), u"quick-clean"_s);
+    page = qobject_cast<QuickCleanView *>(window.detail()->currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(page->outcomeView(), nullptr);
+}
+
+TEST_F(CleanupRoadTest, QuickCleanOfTheLastHourLeavesOlderVisits)
+{
+    // The kit dates recent visits from an hour before its `now`: some fall in the last real hour.
+    MacHome::Options options;
+    options.now = QDateTime::currentDateTimeUtc().addSecs(3600 + 600);
+    paths = MacHome::build(home.root(), options);
+    MainWindow window(model);
+    auto *lifeCycle = new MainWindowLifeCycle(&window, model, defaults);
+    window.show();
+    const qint64 hourAgo = MacHome::chromeTime(QDateTime::currentDateTimeUtc().addSecs(-3600));
+    const QString recent = u"SELECT count(*) FROM visits WHERE visit_time > %1;"_s.arg(hourAgo);
+    const QString older = u"SELECT count(*) FROM visits WHERE visit_time <= %1;"_s.arg(hourAgo);
+    ASSERT_GT(count(recent), 0);
+    const int kept = count(older);
+    ASSERT_GT(kept, 0);
+
+    model.setSelection(u"quick-clean"_s);
+    auto *page = qobject_cast<QuickCleanView *>(window.detail()->currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(model.recentRange(), RecentRange::hour);
+    page->card()->recentButton()->click();
+    confirm(lifeCycle);
+
+    EXPECT_EQ(count(recent), 0);
+    EXPECT_EQ(count(older), kept);
 }

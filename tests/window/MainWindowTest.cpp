@@ -14,6 +14,8 @@
 #include "window/Sidebar.h"
 #include "window/SidebarAccessory.h"
 #include "window/SidebarLabel.h"
+#include "pages/PageRegistry.h"
+#include "pages/UnbuiltPageView.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/StatTile.h"
 #include "cleanup_ui/CleanupPage.h"
@@ -123,9 +125,15 @@ TEST_F(MainWindowTest, AtLaunchShowsTheFixedRowsAndTheEmptyState)
     // Without a report every selection but a page id shows the empty state.
     model.setSelection(std::nullopt);
     EXPECT_NE(shownPage<EmptyStateView>(), nullptr);
-    for (const QString &page : {u"cleanup"_s, u"wifi"_s}) {
-        model.setSelection(page);
-        EXPECT_NE(shownPage<CleanupPage>(), nullptr) << page.toStdString();
+    model.setSelection(u"cleanup"_s);
+    EXPECT_NE(shownPage<CleanupPage>(), nullptr);
+    // A page not part of the program yet stands in with its name.
+    for (const PageRegistry::Page &page : PageRegistry::all()) {
+        if (page.group != PageRegistry::Group::None && !page.make) {
+            model.setSelection(page.id.toString());
+            EXPECT_NE(shownPage<UnbuiltPageView>(), nullptr);
+            break;
+        }
     }
 }
 

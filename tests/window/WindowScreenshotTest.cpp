@@ -6,14 +6,14 @@
 #include "sheets/AboutView.h"
 #include "sheets/FullDiskAccessSetupView.h"
 #include "sheets/WelcomeView.h"
-#include "pages/HandOverPage.h"
-#include "pages/PhotoLocationsPage.h"
-#include "pages/PrivacySettingsView.h"
-#include "fakes/FakeTools.h"
 #include "window/DetailPane.h"
 #include "window/EmptyStateView.h"
 #include "widgets/PageHeader.h"
 #include "pages/OverviewView.h"
+#include "pages/HandOverPage.h"
+#include "pages/PhotoLocationsPage.h"
+#include "pages/PrivacySettingsView.h"
+#include "fakes/FakeTools.h"
 #include "pages/SectionDetailView.h"
 #include "window/Sidebar.h"
 #include "widgets/Theme.h"
@@ -81,6 +81,67 @@ TEST_F(WindowScreenshotTest, LightAndDark)
 }
 
 } // namespace
+
+TEST_F(WindowScreenshotTest, PhotoLocationsWithResultsAndACopyMessage)
+{
+    QDir().mkpath(folder);
+    const auto photo = [this](const QString &relative, double latitude, double longitude,
+                              std::optional<QDateTime> taken) {
+        return LocatedPhoto{QUrl::fromLocalFile(home.path(relative)), latitude, longitude, taken};
+    };
+    const QList<LocatedPhoto> photos{
+        photo(u"Pictures/Lisbon 2024/IMG_4021.HEIC"_s, 38.7107, -9.1364, QDateTime(QDate(2024, 5, 1), QTime(14, 30))),
+        photo(u"Pictures/Lisbon 2024/IMG_4020.HEIC"_s, 38.7139, -9.1334, QDateTime(QDate(2024, 5, 1), QTime(11, 2))),
+        photo(u"Downloads/harbour from the ferry at sunset, the long way round.jpg"_s, -33.8568, 151.2153,
+              QDateTime(QDate(2023, 12, 30), QTime(19, 45))),
+        photo(u"Desktop/garden party.jpg"_s, 51.5007, -0.1246, QDateTime(QDate(2023, 7, 8), QTime(16, 0))),
+        photo(u"Documents/Insurance/bike.png"_s, 0, 0, std::nullopt),
+    };
+    for (Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
+        Theme::apply(scheme);
+        const QString suffix = scheme == Theme::Scheme::Light ? u"-light"_s : u"-dark"_s;
+        AuditModel fresh(defaults);
+        fresh.setLocatedPhotos(photos);
+        fresh.setPhotoSelection({photos[0].id(), photos[2].id()});
+        fresh.setPhotoCopyMessage(u"Made 2 copies without location in Desktop. notes.jpg couldn't be read as an image."_s);
+        MainWindow window(fresh);
+        window.show();
+        fresh.setSelection(u"photo-locations"_s);
+        shoot(window, u"photo-locations"_s + suffix);
+        ASSERT_NE(qobject_cast<PhotoLocationsPage *>(window.detail()->currentPage()), nullptr);
+    }
+}
+
+TEST_F(WindowScreenshotTest, HandOverAndPrivacySettings)
+{
+    QDir().mkpath(folder);
+    FakeTools tools;
+    tools.fake(Tool::Defaults, {}, 1);
+    tools.fake(Tool::SystemProfiler, uR"({"SPBluetoothDataType":[{"device_connected":[{"Magic Keyboard":{}}],"device_not_connected":[{"AirPods":{}}]}]})"_s);
+    tools.fake(Tool::Tmutil, u"Name          : Backup\n"_s);
+    tools.fake(Tool::Fdesetup, u"FileVault is Off.\n"_s);
+    for (Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
+        Theme::apply(scheme);
+        const QString suffix = scheme == Theme::Scheme::Light ? u"-light"_s : u"-dark"_s;
+        AuditModel fresh(defaults);
+        fresh.setHandOverTicked({u"music"_s});
+        MainWindow window(fresh);
+        window.resize(1100, 900);
+        window.show();
+        fresh.setSelection(u"hand-over"_s);
+        window.detail()->refreshNow();
+        ASSERT_TRUE(waitFor([&] { return fresh.handOverStatus().size() == 3; }));
+        shoot(window, u"hand-over"_s + suffix);
+        ASSERT_NE(qobject_cast<HandOverPage *>(window.detail()->currentPage()), nullptr);
+
+        fresh.setSelection(u"privacy-settings"_s);
+        window.detail()->refreshNow();
+        ASSERT_TRUE(waitFor([&] { return !fresh.privacySettings().isEmpty(); }));
+        shoot(window, u"privacy-settings"_s + suffix);
+        ASSERT_NE(qobject_cast<PrivacySettingsView *>(window.detail()->currentPage()), nullptr);
+        waitForWorkers();
+    }
+}
 
 namespace {
 
@@ -187,66 +248,5 @@ TEST_F(WindowScreenshotTest, SheetsAndAboutLightAndDark)
             EXPECT_TRUE(widget->grab().toImage().save(QDir(folder).filePath(name + suffix + u".png"_s)));
             widget->close();
         }
-    }
-}
-
-TEST_F(WindowScreenshotTest, PhotoLocationsWithResultsAndACopyMessage)
-{
-    QDir().mkpath(folder);
-    const auto photo = [this](const QString &relative, double latitude, double longitude,
-                              std::optional<QDateTime> taken) {
-        return LocatedPhoto{QUrl::fromLocalFile(home.path(relative)), latitude, longitude, taken};
-    };
-    const QList<LocatedPhoto> photos{
-        photo(u"Pictures/Lisbon 2024/IMG_4021.HEIC"_s, 38.7107, -9.1364, QDateTime(QDate(2024, 5, 1), QTime(14, 30))),
-        photo(u"Pictures/Lisbon 2024/IMG_4020.HEIC"_s, 38.7139, -9.1334, QDateTime(QDate(2024, 5, 1), QTime(11, 2))),
-        photo(u"Downloads/harbour from the ferry at sunset, the long way round.jpg"_s, -33.8568, 151.2153,
-              QDateTime(QDate(2023, 12, 30), QTime(19, 45))),
-        photo(u"Desktop/garden party.jpg"_s, 51.5007, -0.1246, QDateTime(QDate(2023, 7, 8), QTime(16, 0))),
-        photo(u"Documents/Insurance/bike.png"_s, 0, 0, std::nullopt),
-    };
-    for (Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
-        Theme::apply(scheme);
-        const QString suffix = scheme == Theme::Scheme::Light ? u"-light"_s : u"-dark"_s;
-        AuditModel fresh(defaults);
-        fresh.setLocatedPhotos(photos);
-        fresh.setPhotoSelection({photos[0].id(), photos[2].id()});
-        fresh.setPhotoCopyMessage(u"Made 2 copies without location in Desktop. notes.jpg couldn't be read as an image."_s);
-        MainWindow window(fresh);
-        window.show();
-        fresh.setSelection(u"photo-locations"_s);
-        shoot(window, u"photo-locations"_s + suffix);
-        ASSERT_NE(qobject_cast<PhotoLocationsPage *>(window.detail()->currentPage()), nullptr);
-    }
-}
-
-TEST_F(WindowScreenshotTest, HandOverAndPrivacySettings)
-{
-    QDir().mkpath(folder);
-    FakeTools tools;
-    tools.fake(Tool::Defaults, {}, 1);
-    tools.fake(Tool::SystemProfiler, uR"({"SPBluetoothDataType":[{"device_connected":[{"Magic Keyboard":{}}],"device_not_connected":[{"AirPods":{}}]}]})"_s);
-    tools.fake(Tool::Tmutil, u"Name          : Backup\n"_s);
-    tools.fake(Tool::Fdesetup, u"FileVault is Off.\n"_s);
-    for (Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
-        Theme::apply(scheme);
-        const QString suffix = scheme == Theme::Scheme::Light ? u"-light"_s : u"-dark"_s;
-        AuditModel fresh(defaults);
-        fresh.setHandOverTicked({u"music"_s});
-        MainWindow window(fresh);
-        window.resize(1100, 900);
-        window.show();
-        fresh.setSelection(u"hand-over"_s);
-        window.detail()->refreshNow();
-        ASSERT_TRUE(waitFor([&] { return fresh.handOverStatus().size() == 3; }));
-        shoot(window, u"hand-over"_s + suffix);
-        ASSERT_NE(qobject_cast<HandOverPage *>(window.detail()->currentPage()), nullptr);
-
-        fresh.setSelection(u"privacy-settings"_s);
-        window.detail()->refreshNow();
-        ASSERT_TRUE(waitFor([&] { return !fresh.privacySettings().isEmpty(); }));
-        shoot(window, u"privacy-settings"_s + suffix);
-        ASSERT_NE(qobject_cast<PrivacySettingsView *>(window.detail()->currentPage()), nullptr);
-        waitForWorkers();
     }
 }
