@@ -2,6 +2,7 @@
 
 #include "cleanup/Cleaner.h"
 #include "platform/AppBundle.h"
+#include "platform/FileKind.h"
 #include "platform/PropertyList.h"
 #include "platform/SystemPaths.h"
 #include "platform/Text.h"
@@ -20,16 +21,17 @@ constexpr char kOwnBundleID[] = "com.pellowin.vellumark";
 
 const QDir::Filters kAllEntries = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
 
-// `base`/`relative` when no folder on the way from `base` is a link: data places are never
-// looked for outside the Library.
+// `base`/`relative` when every folder on the way from `base` is the user's own folder and not a
+// link (the engine's rule for places it writes into): data places are never looked for outside
+// the Library.
 std::optional<QString> folderWithoutLinks(const QString &base, const QString &relative)
 {
     QString folder = base;
-    if (QFileInfo(folder).isSymLink())
+    if (!FileKind::isOwnFolder(folder))
         return std::nullopt;
     for (const QString &component : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         folder += QLatin1Char('/') + component;
-        if (QFileInfo(folder).isSymLink())
+        if (!FileKind::isOwnFolder(folder))
             return std::nullopt;
     }
     return folder;

@@ -30,8 +30,7 @@ protected:
     {
         qputenv("XDG_DATA_HOME", home.path(u".local/share"_s).toUtf8());
         QDir().mkpath(home.path(u".local/share"_s));
-        // Every Mac home has its Trash; the administrator moves system startup items into it.
-        QDir().mkpath(home.path(u".Trash"_s));
+        QDir().mkpath(home.path(u".Trash"_s));  // a Mac home always has one
         SystemPaths::setRootForTesting(root.path());
         apps = MacHome::apps(home.root(), root.path());
         tools.fake(Tool::Ps, apps.psOutput + apps.notebook + u"/Contents/MacOS/Notebook\n"_s);
@@ -215,8 +214,10 @@ TEST_F(AuditModelApps, ConfirmedRemovalClearsTheCardAndReadsTheAppsAgain)
     // The notebook quits; the removal goes ahead.
     tools.fake(Tool::Ps, apps.psOutput);
     model.performCleanup(model.cleanupReview()->plans);
-    ASSERT_TRUE(waitFor([this] { return model.cleanupOutcome() && !removable().contains(apps.notebook); }));
+    ASSERT_TRUE(waitFor([this] { return model.cleanupOutcome().has_value(); }));
+    EXPECT_EQ(printable(model.cleanupOutcome()->failed), "");
     EXPECT_EQ(model.cleanupOutcome()->done, QStringList{u"Remove Notebook"_s});
+    ASSERT_TRUE(waitFor([this] { return !removable().contains(apps.notebook); }));
     EXPECT_FALSE(model.removal());
     EXPECT_FALSE(QFileInfo::exists(apps.notebook));
     for (const QString &kept : apps.syncData)

@@ -63,6 +63,7 @@ TEST(AppNames, GuessesFromTheLabels)
         {u"..."_s, u"..."_s},
         {u"com.example.helper.mac"_s, u"Example"_s},
         {u"com.example.my-cool_tool"_s, u"My Cool Tool"_s},
+        {u"com.example.ABCDE12345"_s, u"Example"_s},  // only a team run: the vendor, no trailing blank
     };
     for (const auto &[id, name] : cases)
         EXPECT_EQ(AppNames::guess(id), name) << id.toStdString();
