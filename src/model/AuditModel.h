@@ -284,6 +284,11 @@ public:
     void reviewRemoval();
     // Selects all the items at once in the file manager.
     static void showInFinder(const QStringList &paths);
+    // --- Clean-up screens ---
+    // The user-defaults store the model was made with; the screens that keep settings of their
+    // own (the schedule) read and write it.
+    Defaults &defaults() const { return m_defaults; }
+    // --- end of the clean-up screens' block ---
 
     // --- Remembered addresses and Wi-Fi networks (AuditModelAddresses.cpp, AuditModelWiFi.cpp) ---
     // Reads the list again; only the newest load started publishes its result.
@@ -304,12 +309,6 @@ public:
     QStringList pendingTerms() const;
     void startSearch();
     void reviewForgetSearchSites();
-
-    // --- Clean-up screens ---
-    // The user-defaults store the model was made with; the screens that keep settings of their
-    // own (the schedule) read and write it.
-    Defaults &defaults() const { return m_defaults; }
-    // --- end of the clean-up screens' block ---
 
     // --- Photo locations ---------------------------------------------------------------------
     // What the folder panel for copies shows; the answer is the chosen folder, nothing when the
@@ -535,7 +534,6 @@ private:
     AuditRun *m_run = nullptr;  // the audit started and not yet ended; a child of the model
     SearchRun *m_searchRun = nullptr;  // the search started and not yet ended; a child of the model
     SavePanel m_savePanel;
-
 
     // --- Remembered addresses and Wi-Fi networks: the number of the newest read started ---
     quint64 m_addressLoads = 0;

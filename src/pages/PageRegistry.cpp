@@ -1,11 +1,10 @@
 #include "pages/PageRegistry.h"
 
-#include "cleanup_ui/LeftoversPage.h"
-#include "pages/RemoveAppPage.h"
-#include "cleanup_ui/CleanupPage.h"
-#include "cleanup_ui/OutcomeView.h"  // CleanupPage.h holds a pointer that needs the whole type
 #include "cleanup_ui/ByHandView.h"
+#include "cleanup_ui/CleanupPage.h"
 #include "cleanup_ui/CleanupView.h"
+#include "cleanup_ui/LeftoversPage.h"
+#include "cleanup_ui/OutcomeView.h"  // CleanupPage.h holds a pointer that needs the whole type
 #include "cleanup_ui/QuickCleanView.h"
 #include "cleanup_ui/ScheduleView.h"
 #include "cleanup_ui/WiFiPage.h"
@@ -13,6 +12,7 @@
 #include "pages/HandOverPage.h"
 #include "pages/PhotoLocationsPage.h"
 #include "pages/PrivacySettingsView.h"
+#include "pages/RemoveAppPage.h"
 #include "pages/SearchView.h"
 #include "platform/Text.h"
 #include "widgets/PageTint.h"
