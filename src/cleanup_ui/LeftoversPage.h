@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cleanup_ui/CleanupPage.h"
-#include "cleanup_ui/OutcomeView.h"  // the frame keeps a guarded pointer to it
 
 class LeftoversView;
 

@@ -4,7 +4,6 @@
 #include "cleanup_ui/CleanupPage.h"
 #include "cleanup_ui/CleanupView.h"
 #include "cleanup_ui/LeftoversPage.h"
-#include "cleanup_ui/OutcomeView.h"  // CleanupPage.h holds a pointer that needs the whole type
 #include "cleanup_ui/QuickCleanView.h"
 #include "cleanup_ui/ScheduleView.h"
 #include "cleanup_ui/WiFiPage.h"
