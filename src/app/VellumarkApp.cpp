@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QMenuBar>
+#include <QTimer>
 
 VellumarkApp::VellumarkApp(Defaults &defaults, QStringList arguments, bool demo,
                            MainWindowLifeCycle::Options options, QObject *parent)
@@ -24,6 +25,8 @@ AuditModel &VellumarkApp::model()
 {
     if (!m_model) {
         m_model = std::make_unique<AuditModel>(m_defaults);
+        if (m_demo)
+            m_model->setDemo(DemoData::load());
         m_commands = new MenuCommands(*m_model, Updater::shared(), [this](AppWindow window) { openWindow(window); }, this);
     }
     return *m_model;
@@ -31,6 +34,11 @@ AuditModel &VellumarkApp::model()
 
 void VellumarkApp::launch()
 {
+    // The press screenshots show only their own window: no main window, no launch sheets.
+    if (AppDelegate::capture(m_arguments, m_demo) == AppDelegate::Capture::PressShots) {
+        QTimer::singleShot(0, this, [this] { QCoreApplication::exit(AppDelegate::takePressShots(m_arguments, m_defaults)); });
+        return;
+    }
     openMain();
     AppDelegate::didFinishLaunching(m_main.get(), m_arguments, m_demo, Updater::shared());
 }

@@ -122,7 +122,12 @@ void AuditModel::start()
     connect(&m_run->cancelWatch, &QFutureWatcherBase::canceled, m_run, [this, audit = m_run] {
         // Before the first step run() sees the cancellation itself; once the run has ended (it may
         // still be waiting for deletion) a late cancel has nothing left to stop.
-        if (m_run == audit && audit->begun)
+        if (m_run != audit || !audit->begun)
+            return;
+        // A replay ends its pause early and stops at its next line, without a message.
+        if (m_replay)
+            replayStep();
+        else
             end(End::stopped);
     });
     m_run->cancelWatch.setFuture(task);
@@ -140,6 +145,10 @@ void AuditModel::run()
 {
     AuditRun *audit = m_run;
     audit->begun = true;
+    if (m_demo) {
+        replayDemo();
+        return;
+    }
     setIsRunning(true);
     setErrorMessage(std::nullopt);
     setCurrentStep(Text::tr("Starting", "Progress, before the first part of the audit or search"));
@@ -208,12 +217,7 @@ void AuditModel::end(End how, const std::optional<QString> &message)
     const bool compare = how == End::finished;
     switch (how) {
     case End::finished:
-        if (m_cleanupBefore) {
-            const CleanupBefore &before = *m_cleanupBefore;
-            setLastCleanup(CleanupRecord{before.date, before.outcome.done, before.outcome.failed,
-                                         CleanupRecord::changesBetween(before.sections, audit->builder.sections),
-                                         m_cleanupSpace});
-        }
+        recordCleanup(audit->builder.sections);
         m_cleanupBefore.reset();
         break;
     case End::stopped:
@@ -243,6 +247,15 @@ void AuditModel::end(End how, const std::optional<QString> &message)
         work.freeSpace = AuditModel::freeSpace();
         return work;
     }));
+}
+
+void AuditModel::recordCleanup(const QList<ReportSection> &after)
+{
+    if (!m_cleanupBefore)
+        return;
+    const CleanupBefore &before = *m_cleanupBefore;
+    setLastCleanup(CleanupRecord{before.date, before.outcome.done, before.outcome.failed,
+                                 CleanupRecord::changesBetween(before.sections, after), m_cleanupSpace});
 }
 
 void AuditModel::finishRun()

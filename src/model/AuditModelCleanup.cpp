@@ -180,8 +180,10 @@ void AuditModel::performCleanup(const QList<CleanupPlan> &plans)
         return;
     setCleanupOutcomePage(m_selection);
     // Demo mode never touches this Mac.
-    if (m_demo)
+    if (m_demo) {
+        simulateCleanup(plans);
         return;
+    }
     setIsCleaning(true);
     setCleanupOutcome(std::nullopt);
     // The report as the clean-up found it, before any audit that runs meanwhile changes it.

@@ -1,5 +1,7 @@
 #include "model/AuditModel.h"
 
+#include "tools/DemoTables.h"
+
 #include "platform/Text.h"
 #include "tools/PhotoLocations.h"
 
@@ -34,9 +36,9 @@ Copies copyAll(const QStringList &photos, const QString &folder)
 
 void AuditModel::loadLocatedPhotos()
 {
-    // The demo's photos come with the demo content; this Mac's folders are never searched.
+    // The demo's photos come from its table; this Mac's folders are never searched.
     if (m_demo) {
-        setLocatedPhotos(QList<LocatedPhoto>{});
+        setLocatedPhotos(DemoTables::photos());
         return;
     }
     if (m_isFindingPhotos)

@@ -130,3 +130,15 @@ TEST(AppDelegateTest, OrdinaryLaunchStartsTheUpdater)
 }
 
 } // namespace
+
+TEST(EntryDemo, ADemoLaunchGivesTheModelTheDemoContent)
+{
+    TempHome home;
+    QTemporaryDir work;
+    Defaults defaults(std::make_unique<QSettings>(work.filePath(u"defaults.ini"_s), QSettings::IniFormat));
+    VellumarkApp demo(defaults, {u"vellumark"_s, u"--demo"_s}, true);
+    ASSERT_TRUE(demo.model().demo().has_value());
+    EXPECT_FALSE(demo.model().demo()->lines.isEmpty());
+    VellumarkApp plain(defaults, {u"vellumark"_s}, false);
+    EXPECT_FALSE(plain.model().demo().has_value());
+}
