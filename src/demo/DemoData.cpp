@@ -12,8 +12,7 @@ namespace {
 // The resource as it sits in the source tree, for a build whose resources were not copied.
 QString sourceTreeReport()
 {
-    const QFileInfo source(QStringLiteral(__FILE__));
-    return source.absoluteDir().absoluteFilePath(QStringLiteral("../../resources/demo-report.jsonl"));
+    return QStringLiteral(VELLUMARK_SOURCE_RESOURCES "/demo-report.jsonl");
 }
 
 QString readText(const QString &file)
