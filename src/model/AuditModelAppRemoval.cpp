@@ -13,8 +13,8 @@ void AuditModel::loadRemovableApps()
         setRemovableApps(QList<QUrl>());
         return;
     }
-    whenFinished(QtConcurrent::run([home = QDir::homePath()] { return AppRemoval::installedApps(home); }),
-                 [this](const QList<QUrl> &apps) { setRemovableApps(apps); });
+    whenFinished(QtConcurrent::run([home = QDir::homePath()] { return AppRemoval::installedApps(home); })
+        , [this](const QList<QUrl> &apps) { setRemovableApps(apps); });
 }
 
 void AuditModel::chooseAppForRemoval(const QUrl &app)

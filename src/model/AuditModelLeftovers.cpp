@@ -15,16 +15,15 @@ void AuditModel::findLeftovers()
     if (m_isFindingLeftovers)
         return;
     setIsFindingLeftovers(true);
-    // The result reaches the model only while it lives, however long the search runs.
-    whenFinished(QtConcurrent::run([finder = LeftoverFinder::live(QDir::homePath())] { return finder.find(); }),
-                 [this](const QList<Leftover> &found) {
-                     setLeftovers(found);
-                     QSet<QString> listed;
-                     for (const Leftover &leftover : found)
-                         listed.insert(leftover.bundleID);
-                     setLeftoverSelection(m_leftoverSelection & listed);
-                     setIsFindingLeftovers(false);
-                 });
+    whenFinished(QtConcurrent::run([finder = LeftoverFinder::live(QDir::homePath())] { return finder.find(); })
+        , [this](const QList<Leftover> &found) {
+            setLeftovers(found);
+            QSet<QString> listed;
+            for (const Leftover &leftover : found)
+                listed.insert(leftover.bundleID);
+            setLeftoverSelection(m_leftoverSelection & listed);
+            setIsFindingLeftovers(false);
+        });
 }
 
 void AuditModel::reviewLeftovers()

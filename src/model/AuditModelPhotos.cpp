@@ -44,8 +44,8 @@ void AuditModel::loadLocatedPhotos()
     if (m_isFindingPhotos)
         return;
     setIsFindingPhotos(true);
-    QtConcurrent::run([home = QDir::homePath()] { return PhotoLocations::find(home, true); })
-        .then(this, [this](const QList<LocatedPhoto> &photos) {
+    whenFinished(QtConcurrent::run([home = QDir::homePath()] { return PhotoLocations::find(home, true); })
+        , [this](const QList<LocatedPhoto> &photos) {
             setLocatedPhotos(photos);
             QSet<QString> found;
             for (const LocatedPhoto &photo : photos)
@@ -79,8 +79,8 @@ void AuditModel::copyWithoutLocation(const QList<QUrl> &photos)
         paths.append(photo.toLocalFile());
     const QString name = QFileInfo(QDir::cleanPath(*folder)).fileName();
     // Each confirmed panel runs on its own; the last to finish has the last word.
-    QtConcurrent::run([paths, folder = *folder] { return copyAll(paths, folder); })
-        .then(this, [this, name](const Copies &copies) {
+    whenFinished(QtConcurrent::run([paths, folder = *folder] { return copyAll(paths, folder); })
+        , [this, name](const Copies &copies) {
             QStringList lines;
             if (!copies.made.isEmpty()) {
                 lines.append(madeCopies(copies.made.size(), name));
