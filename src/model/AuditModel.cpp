@@ -45,13 +45,9 @@ struct Comparison
 
 // Summarises, compares and saves off the main thread: for a large report this is the slowest
 // part of an audit's end and would otherwise stall the window.
-std::optional<Comparison> compareWithLastAudit(const QList<ReportSection> &sections)
+Comparison compareWithLastAudit(const QList<ReportSection> &sections)
 {
     const AuditSummary summary(QDateTime::currentDateTimeUtc(), sections);
-    // A report without a single finding says nothing about this Mac; as the newest history file
-    // it would make the next audit report everything as new.
-    if (summary.entries.isEmpty())
-        return std::nullopt;
     const QString folder = AuditHistory::folder();
     // Read before the save, so an audit is never compared with itself.
     const std::optional<AuditSummary> last = AuditHistory::latest(folder);
