@@ -14,6 +14,7 @@ MainWindowLifeCycle::MainWindowLifeCycle(QWidget *window, AuditModel &model, Def
     connect(&m_model, &AuditModel::showWelcomeChanged, this, &MainWindowLifeCycle::presentSheets);
     connect(&m_model, &AuditModel::showAccessSetupChanged, this, &MainWindowLifeCycle::presentSheets);
     connect(&m_model, &AuditModel::cleanupReviewChanged, this, &MainWindowLifeCycle::presentSheets);
+    connect(&m_model, &AuditModel::showWizardChanged, this, &MainWindowLifeCycle::presentSheets);
 }
 
 void MainWindowLifeCycle::windowShown()
@@ -44,6 +45,9 @@ void MainWindowLifeCycle::presentSheets()
         connect(sheet, &FullDiskAccessSetupView::startAuditRequested, &m_model, &AuditModel::start);
         return sheet;
     }, [this] { m_model.setShowAccessSetup(false); });
+    // A new wizard, in its first step, for every presentation.
+    present(m_wizard, m_model.showWizard(), [this] { return new CleanupWizardView(m_model, m_window); },
+            [this] { m_model.setShowWizard(false); });
     presentReview();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cleanup_ui/CleanupReviewView.h"
+#include "cleanup_ui/CleanupWizardView.h"
 #include "sheets/FullDiskAccessSetupView.h"
 #include "sheets/Splash.h"
 #include "sheets/WelcomeView.h"
@@ -39,6 +40,7 @@ public:
     WelcomeView *welcomeSheet() const { return m_welcome; }
     FullDiskAccessSetupView *accessSheet() const { return m_access; }
     CleanupReviewView *reviewSheet() const { return m_review; }
+    CleanupWizardView *wizardSheet() const { return m_wizard; }
 
 private:
     void presentSheets();
@@ -54,4 +56,5 @@ private:
     QPointer<WelcomeView> m_welcome;
     QPointer<FullDiskAccessSetupView> m_access;
     QPointer<CleanupReviewView> m_review;
+    QPointer<CleanupWizardView> m_wizard;
 };

@@ -42,6 +42,27 @@ printf '%s\n' '{"t":"done","needFullDiskAccess":false}'
         return waitFor([this] { return !model.isCleaning() && !model.isRunning(); }, std::chrono::seconds(30));
     }
 
+    static Finding finding(const QString &label, const std::optional<QString> &path = std::nullopt)
+    {
+        Finding one;
+        one.id = QUuid::createUuid();
+        one.label = label;
+        one.value = QStringLiteral("1 item");
+        one.path = path;
+        return one;
+    }
+    // Two plans (a cache and a secure-site list) and one guide (Firefox history).
+    QList<ReportSection> firefoxReport() const
+    {
+        ReportSection firefox;
+        firefox.title = QStringLiteral("Firefox");
+        firefox.findings = {finding(QStringLiteral("Firefox cache"), home.path(QStringLiteral("Library/Caches/Firefox"))),
+                            finding(QStringLiteral("Firefox (default) secure-site list"),
+                                    home.path(QStringLiteral("ff/SiteSecurityServiceState.txt"))),
+                            finding(QStringLiteral("Firefox (default) history"))};
+        return {firefox};
+    }
+
     // Whether some visible label or button under `root` reads exactly `text`.
     static bool shows(const QWidget *root, const QString &text)
     {

@@ -17,25 +17,6 @@ namespace {
 class CleanupViewTest : public CleanupUiFixture
 {
 protected:
-    Finding finding(const QString &label, const std::optional<QString> &path = std::nullopt)
-    {
-        Finding one;
-        one.id = QUuid::createUuid();
-        one.label = label;
-        one.value = u"1 item"_s;
-        one.path = path;
-        return one;
-    }
-    // Two plans (a cache and a secure-site list) and one guide (Firefox history).
-    QList<ReportSection> report()
-    {
-        ReportSection firefox;
-        firefox.title = u"Firefox"_s;
-        firefox.findings = {finding(u"Firefox cache"_s, home.path(u"Library/Caches/Firefox"_s)),
-                            finding(u"Firefox (default) secure-site list"_s, home.path(u"ff/SiteSecurityServiceState.txt"_s)),
-                            finding(u"Firefox (default) history"_s)};
-        return {firefox};
-    }
     static QStringList texts(QWidget *root)
     {
         QStringList shown;
@@ -89,7 +70,7 @@ TEST_F(CleanupViewTest, AReportWithoutPlansShowsTheFiguresAndItsSentence)
 
 TEST_F(CleanupViewTest, TicksFiguresAndReviewFollowTheSelection)
 {
-    model.setSections(report());
+    model.setSections(firefoxReport());
     CleanupView view(model);
     view.show();
     ASSERT_EQ(model.cleanupPlans().size(), 2);
@@ -128,7 +109,7 @@ TEST_F(CleanupViewTest, TicksFiguresAndReviewFollowTheSelection)
 
 TEST_F(CleanupViewTest, ByHandListsOneCardPerGuideWithItsButton)
 {
-    model.setSections(report());
+    model.setSections(firefoxReport());
     ByHandView view(model);
     view.show();
     ASSERT_EQ(view.guides().size(), 1);
