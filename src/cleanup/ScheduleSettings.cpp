@@ -1,6 +1,5 @@
 #include "cleanup/ScheduledCleanup.h"
 
-#include "demo/DemoMode.h"
 #include "platform/Defaults.h"
 #include "platform/Text.h"
 
@@ -265,9 +264,9 @@ QSet<Item> items(const Defaults &defaults)
     return chosen;
 }
 
-void setItems(const QSet<Item> &items, Defaults &defaults)
+void setItems(const QSet<Item> &items, Defaults &defaults, Session session)
 {
-    if (DemoMode::isActive())
+    if (session == Session::Demo)
         return;
     QStringList raws;
     for (Item item : items)
@@ -284,9 +283,9 @@ Schedule schedule(const Defaults &defaults)
     return Schedule::decoded(stored.toByteArray()).value_or(Schedule{});
 }
 
-void setSchedule(const Schedule &schedule, Defaults &defaults)
+void setSchedule(const Schedule &schedule, Defaults &defaults, Session session)
 {
-    if (DemoMode::isActive())
+    if (session == Session::Demo)
         return;
     defaults.setValue(QString::fromUtf16(Key::schedule), schedule.encoded());
 }
@@ -298,9 +297,9 @@ Keep keep(const Defaults &defaults)
     return ok ? keepFromRaw(days).value_or(Keep::Nothing) : Keep::Nothing;
 }
 
-void setKeep(Keep keep, Defaults &defaults)
+void setKeep(Keep keep, Defaults &defaults, Session session)
 {
-    if (DemoMode::isActive())
+    if (session == Session::Demo)
         return;
     defaults.setValue(QString::fromUtf16(Key::keep), static_cast<int>(keep));
 }

@@ -23,8 +23,8 @@ class HeadlessRun : public testing::Test
 protected:
     HeadlessRun()
     {
-        setItems({Item::BrowserHistory, Item::BrowserCaches}, defaults);
-        setSchedule({1, Unit::Hours, 0}, defaults);
+        setItems({Item::BrowserHistory, Item::BrowserCaches}, defaults, Session::Real);
+        setSchedule({1, Unit::Hours, 0}, defaults, Session::Real);
     }
 
     CleanupHome home;
