@@ -1,6 +1,8 @@
 #include "report/Report.h"
 #include "report/RecordTypes.h"
 
+#include "platform/EnumText.h"
+
 #include <QRandomGenerator64>
 
 #include <algorithm>
@@ -16,7 +18,13 @@ QString orEmpty(const std::optional<QString> &text)
     return text.value_or(QString());
 }
 
-constexpr std::pair<FindingStatus, QLatin1StringView> kStatusWords[] = {
+struct StatusWord
+{
+    FindingStatus value;
+    QLatin1StringView raw;
+};
+
+constexpr StatusWord kStatusWords[] = {
     {FindingStatus::found, QLatin1StringView("found")},
     {FindingStatus::missing, QLatin1StringView("missing")},
     {FindingStatus::blocked, QLatin1StringView("blocked")},
@@ -26,20 +34,12 @@ constexpr std::pair<FindingStatus, QLatin1StringView> kStatusWords[] = {
 
 FindingStatus findingStatus(const QString &word)
 {
-    for (const auto &[status, raw] : kStatusWords) {
-        if (word == raw)
-            return status;
-    }
-    return FindingStatus::found;
+    return EnumText::fromRaw(kStatusWords, word).value_or(FindingStatus::found);
 }
 
 QString rawValue(FindingStatus status)
 {
-    for (const auto &[candidate, raw] : kStatusWords) {
-        if (candidate == status)
-            return raw;
-    }
-    return kStatusWords[0].second;
+    return EnumText::raw(kStatusWords, status);
 }
 
 qsizetype ReportSection::foundCount() const
