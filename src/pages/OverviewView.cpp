@@ -21,8 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int refreshDelayMs = 16;
-
 struct KindLook
 {
     AuditChange::Kind kind;
@@ -111,9 +109,6 @@ OverviewView::OverviewView(AuditModel &model, QWidget *parent)
     page->addWidget(divider);
     page->addWidget(scroll, 1);
 
-    m_refresh.setSingleShot(true);
-    m_refresh.setInterval(refreshDelayMs);
-    connect(&m_refresh, &QTimer::timeout, this, &OverviewView::refreshNow);
     connect(&model, &AuditModel::sectionsChanged, this, &OverviewView::scheduleRefresh);
     connect(&model, &AuditModel::isRunningChanged, this, &OverviewView::refreshNow);
     connect(&model, &AuditModel::changesSinceLastChanged, this, &OverviewView::refreshChanges);
@@ -157,13 +152,13 @@ void OverviewView::showEvent(QShowEvent *event)
 void OverviewView::scheduleRefresh()
 {
     // A hidden page catches up when it is shown.
-    if (isVisible() && !m_refresh.isActive())
-        m_refresh.start();
+    if (isVisible())
+        m_refresh.schedule();
 }
 
 void OverviewView::refreshNow()
 {
-    m_refresh.stop();
+    m_refresh.cancel();
     m_header->refresh();
     refreshChanges();
     refreshSections();

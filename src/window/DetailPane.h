@@ -1,9 +1,9 @@
 #pragma once
 
+#include "widgets/CoalescedRefresh.h"
 #include "window/DetailRoute.h"
 
 #include <QHash>
-#include <QTimer>
 #include <QWidget>
 
 class AuditModel;
@@ -44,5 +44,5 @@ private:
     SectionDetailView *m_section = nullptr;
     QHash<QString, QWidget *> m_pages;
     DetailRoute::Route m_route;
-    QTimer m_refresh;
+    CoalescedRefresh m_refresh{this, &DetailPane::refreshNow};
 };
