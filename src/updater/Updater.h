@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Notify.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -68,10 +70,7 @@ private:
     template <typename T>
     void assign(T &field, const T &value, void (Updater::*changed)())
     {
-        if (field == value)
-            return;
-        field = value;
-        Q_EMIT(this->*changed)();
+        Notify::assign(this, field, value, changed);
     }
 
     std::optional<Release> m_available;
