@@ -199,7 +199,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_home = new TempHome;
-        MacHome::build(s_home->root());
+        MacHome::standard(s_home->root());
     }
     static void TearDownTestSuite()
     {

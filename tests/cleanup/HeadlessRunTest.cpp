@@ -28,7 +28,7 @@ protected:
     }
 
     CleanupHome home;
-    MacHome::Paths mac = MacHome::build(home.home.root());
+    MacHome::Paths mac = MacHome::standard(home.home.root());
     Defaults defaults{std::make_unique<QSettings>(home.path(u"defaults.ini"_s), QSettings::IniFormat)};
     const QDateTime now = QDateTime::currentDateTimeUtc();
 };
@@ -101,7 +101,7 @@ TEST(HeadlessResult, Sentences)
 TEST(HeadlessPlans, KeepPeriodShapesTheDownloadLogAndSavedWindowsMatchByFragment)
 {
     CleanupHome home;
-    MacHome::build(home.home.root());
+    MacHome::standard(home.home.root());
     for (const QString &name : {u"com.apple.Safari.savedState"_s, u"org.videolan.vlc.savedState"_s,
                                u"com.apple.TextEdit.savedState"_s, u"com.apple.ArchiveUtility.savedState"_s})
         Fixture::writeFile(home.path(u"Library/Saved Application State/"_s + name + u"/data.data"_s), "x");
@@ -133,7 +133,7 @@ TEST(HeadlessPlans, KeepPeriodShapesTheDownloadLogAndSavedWindowsMatchByFragment
 TEST(HeadlessCommandLine, ClearsTheChosenItemsOncePerPeriod)
 {
     TempHome home;
-    const MacHome::Paths mac = MacHome::build(home.root());
+    const MacHome::Paths mac = MacHome::standard(home.root());
     const QString config = home.path(u".config"_s);
     {
         // Where the program's settings live for this home.

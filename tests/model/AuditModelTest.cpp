@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gmock/gmock.h>
 
@@ -22,7 +23,7 @@ struct AuditModelTestAccess
 {
     static void setCleanupBefore(AuditModel &model, const QList<ReportSection> &sections, const QStringList &done)
     {
-        model.m_cleanupBefore = AuditModel::CleanupBefore{sections, {done, {}}, QDateTime(QDate(2025, 3, 14), QTime(9, 0), Qt::UTC)};
+        model.m_cleanupBefore = AuditModel::CleanupBefore{sections, {done, {}}, QDateTime(QDate(2025, 3, 14), QTime(9, 0), QTimeZone::utc())};
     }
     static bool hasCleanupBefore(const AuditModel &model) { return model.m_cleanupBefore.has_value(); }
 };
