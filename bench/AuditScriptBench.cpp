@@ -1,6 +1,6 @@
 // The audit script against a large home: a Chrome profile with a million visits and a hundred
 // thousand cache files, besides everything the kit's ordinary home holds. Times the whole audit
-// and the wait for its first section.
+// and the wait for its first section, and a word search against the audit of the same home.
 #include "fixtures/MacHome.h"
 
 #include <QByteArray>
@@ -51,7 +51,7 @@ struct Run
     QByteArray output;
 };
 
-Run audit(const QString &home)
+Run audit(const QString &home, const QStringList &arguments = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -62,7 +62,8 @@ Run audit(const QString &home)
     QElapsedTimer clock;
     clock.start();
     process.start(u"/bin/bash"_s,
-                  {QStringLiteral(VELLUMARK_SOURCE_DIR) + u"/resources/mac-cairn-watch.sh"_s, u"-json"_s});
+                  QStringList{QStringLiteral(VELLUMARK_SOURCE_DIR) + u"/resources/mac-cairn-watch.sh"_s, u"-json"_s}
+                      + arguments);
     while (process.state() != QProcess::NotRunning || process.bytesAvailable() > 0) {
         process.waitForReadyRead(50);
         run.output += process.readAllStandardOutput();
@@ -101,6 +102,28 @@ void BM_AuditKitHome(benchmark::State &state)
     timeAudit(state, smallHome());
 }
 BENCHMARK(BM_AuditKitHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A search for a site and a generated page, timed beside a whole audit of the same home: the
+// first place's wait and the search's share of the audit's time.
+void BM_SearchLargeHome(benchmark::State &state)
+{
+    qint64 first = 0;
+    double ratio = 0;
+    for (auto _ : state) {
+        const Run whole = audit(largeHome());
+        const Run search = audit(largeHome(), {u"-search"_s, u"example.com,page-4242"_s});
+        if (!search.output.endsWith("}\n") || search.firstSectionMs < 0 || whole.totalMs <= 0) {
+            state.SkipWithError("the search did not finish cleanly");
+            return;
+        }
+        state.SetIterationTime(double(search.totalMs) / 1000.0);
+        first = std::max(first, search.firstSectionMs);
+        ratio = std::max(ratio, double(search.totalMs) / double(whole.totalMs));
+    }
+    state.counters["first_place_ms"] = double(first);
+    state.counters["search_over_audit"] = ratio;
+}
+BENCHMARK(BM_SearchLargeHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

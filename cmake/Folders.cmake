@@ -18,6 +18,9 @@ function(vellumark_test_folder name)
     GTest::gmock GTest::gtest vellumark_warnings)
   target_compile_definitions(${_target} PRIVATE
     VELLUMARK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    VELLUMARK_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    VELLUMARK_PROJECT_VERSION="${VELLUMARK_VERSION}"
+    VELLUMARK_PROJECT_BUILD="${VELLUMARK_BUILD}"
     VELLUMARK_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/${name}")
   # One variable each: the generated test files split a list of them into separate properties.
   if(ARG_MACHOME)

@@ -58,20 +58,18 @@ day_of() { # YYYY-MM-DD of seconds since 1970, in local time
 }
 file_day() { local s; s="$(mtime "$1")"; [ -n "$s" ] && day_of "$s"; }
 lower() { printf '%s' "$1" | tr '[:upper:]' '[:lower:]'; }
-# Sets DAYS: the local YYYY-MM-DD of each path of a list (one per line), in one stat call;
-# next_day takes them in turn.
+# Sets DAYS: the local YYYY-MM-DD of each path given, in one stat call; next_day takes them in turn.
 days_of() {
-    local IFS=$'\n' out f n=0 m=0
+    local IFS=$'\n' out f m=0
     DAYS=""
-    for f in $1; do n=$((n + 1)); done
-    [ "$n" -gt 0 ] || return 0
-    if [ "$STAT_GNU" = 1 ]; then out=$(stat -c %y -- $1 2>/dev/null)
-    else out=$(stat -f %Sm -t %Y-%m-%d -- $1 2>/dev/null); fi
+    [ $# -gt 0 ] || return 0
+    if [ "$STAT_GNU" = 1 ]; then out=$(stat -c %y -- "$@" 2>/dev/null)
+    else out=$(stat -f %Sm -t %Y-%m-%d -- "$@" 2>/dev/null); fi
     for f in $out; do m=$((m + 1)); DAYS="$DAYS${f:0:10}"$'\n'; done
-    [ "$m" = "$n" ] && return 0
+    [ "$m" = "$#" ] && return 0
     # One could not be read: each on its own, so that days stay beside their paths.
     DAYS=""
-    for f in $1; do DAYS="$DAYS$(file_day "$f")"$'\n'; done
+    for f in "$@"; do DAYS="$DAYS$(file_day "$f")"$'\n'; done
 }
 next_day() { DAY="${DAYS%%$'\n'*}"; DAYS="${DAYS#*$'\n'}"; }
 
@@ -82,28 +80,31 @@ NEED_FDA=0
 NL=$'\n' TAB=$'\t'
 # While COLLECT is 1 the sections only gather the places they will measure; nothing is printed.
 COLLECT=0
-# esc TEXT: sets ESC to the JSON string body of TEXT (no subshell: this runs for every field).
+# The sed script that writes a text as a JSON string body in one pass: the text is taken whole
+# (line breaks included), then backslash, quote and every control character are escaped.
+ESC_SED=':a
+$!N
+$!ba
+s/\\/\\\\/g
+s/"/\\"/g
+s/\n/\\n/g'
+code=1
+while [ "$code" -le 127 ]; do
+    case "$code" in 10) code=11; continue ;; 32) code=127; continue ;; esac
+    printf -v oct '%03o' "$code"; printf -v hex '%04x' "$code"; printf -v c "\\$oct"
+    case "$code" in 9) hex=t ;; 13) hex=r ;; *) hex="u$hex" ;; esac
+    ESC_SED="$ESC_SED
+s/$c/\\\\$hex/g"
+    code=$((code + 1))
+done
+unset code oct hex c
+# esc TEXT: sets ESC to the JSON string body of TEXT. Most texts need nothing and cost no process;
+# the others take one sed run, linear in their length. The "." keeps a final line break.
 esc() {
-    local s="$1" out="" c code
-    s=${s//\\/\\\\}
-    s=${s//\"/\\\"}
-    s=${s//$'\n'/\\n}
-    s=${s//$'\r'/\\r}
-    s=${s//$'\t'/\\t}
-    case "$s" in
-        *[$'\001'-$'\037']* | *$'\177'*)
-            while [ -n "$s" ]; do
-                c="${s:0:1}"; s="${s:1}"
-                case "$c" in
-                    [$'\001'-$'\037'] | $'\177')
-                        printf -v code '%d' "'$c" 2>/dev/null || code=$(printf '%d' "'$c")
-                        out="$out$(printf '\\u%04x' "$code")" ;;
-                    *) out="$out$c" ;;
-                esac
-            done
-            s="$out" ;;
+    case "$1" in
+        *\\* | *\"* | *[$'\001'-$'\037']* | *$'\177'*) ESC=$(printf '%s.' "$1" | sed -e "$ESC_SED"); ESC="${ESC%.}" ;;
+        *) ESC="$1" ;;
     esac
-    ESC="$s"
 }
 # rec TYPE key value key value ...: one record; empty values are left out.
 rec() {
@@ -157,13 +158,20 @@ finish() {
 # Reading places.
 
 exists() { [ -e "$1" ] || [ -L "$1" ]; }
+# A pipe, a device file or a socket (or a link to one) where a file is expected: reading it would
+# block or never end, so it is never read. (A place macOS refuses to describe is none of these:
+# it is tried, and reported as blocked.)
+is_special() { [ -p "$1" ] || [ -c "$1" ] || [ -b "$1" ] || [ -S "$1" ]; }
+# The bytes of a regular file, at most READ_LIMIT of them; nothing from anything else.
+READ_LIMIT=67108864
+bounded() { [ -f "$1" ] && head -c "$READ_LIMIT" -- "$1" 2>/dev/null; }
 # A place that exists can still refuse to be read (macOS privacy protection): try it.
-# Files are opened (a builtin, no process); folders are listed. A pipe is never opened.
+# Files are opened (a builtin, no process); folders are listed.
 readable() {
     if [ -d "$1" ]; then
         case "$OK_DIRS" in *"$NL$1$NL"*) return 0 ;; esac
         ls -A "$1" >/dev/null 2>&1
-    elif [ -p "$1" ]; then return 1
+    elif is_special "$1"; then return 1
     else { : <"$1"; } 2>/dev/null; fi
 }
 kb_of() { # sets KB: allocated size in KiB, summed over the given paths (du, as Finder counts it)
@@ -350,11 +358,22 @@ use_db() {
     local dir
     [ "$DB" = "$1" ] && return 0
     DB="$1" DB_SRC=""
+    is_special "$1" && return 1
     if [ -s "$1-wal" ]; then
         [ -n "$TMP" ] || return 1
         COPY_N=$((COPY_N + 1))
         dir="$TMP/db$COPY_N"
         mkdir "$dir" && cp "$1" "$dir/db" 2>/dev/null && cp "$1-wal" "$dir/db-wal" 2>/dev/null || return 1
+        sqlite_uri "$dir/db"
+        DB_SRC="$URI?mode=ro"
+    elif [ -s "$1-journal" ] && ! is_special "$1-journal"; then
+        # A rollback journal beside it: a writer's transaction is open or was cut off, and the file
+        # may hold its uncommitted pages. The private copy is rolled back to what was committed.
+        [ -n "$TMP" ] && [ -n "$SQLITE" ] || return 1
+        COPY_N=$((COPY_N + 1))
+        dir="$TMP/db$COPY_N"
+        mkdir "$dir" && cp "$1" "$dir/db" 2>/dev/null && cp "$1-journal" "$dir/db-journal" 2>/dev/null || return 1
+        "$SQLITE" -init /dev/null -batch "$dir/db" "SELECT count(*) FROM sqlite_master;" </dev/null >/dev/null 2>&1 || return 1
         sqlite_uri "$dir/db"
         DB_SRC="$URI?mode=ro"
     else
@@ -381,18 +400,19 @@ place() { # label path [value-function [arguments...]]
     shift 2
     [ $# -gt 0 ] && shift
     if [ "$COLLECT" = 1 ]; then
-        exists "$path" || return 1
+        exists "$path" && ! is_special "$path" || return 1
         [ -d "$path" ] && want WANT_DIRS "$path"
         case "$fn" in ext_value | words_value) ;; *) want WANT_SIZE "$path" ;; esac
         case "$fn" in
             cache_value) want WANT_FILES "$path" ;;
             db_value)
                 want WANT_SIZE "$path-wal"
-                case "$path" in *'"'* | *\\* | *"$TAB"*) ;; *) [ -s "$path-wal" ] || WANT_SQL="$WANT_SQL$path$TAB$1${3:+ $3}$NL" ;; esac ;;
+                case "$path" in *'"'* | *\\* | *"$TAB"*) ;; *) [ -s "$path-wal" ] || [ -s "$path-journal" ] || WANT_SQL="$WANT_SQL$path$TAB$1${3:+ $3}$NL" ;; esac ;;
         esac
         return 1
     fi
     if ! exists "$path"; then row "$label" "not present" missing; return 1; fi
+    if is_special "$path"; then row "$label" "not a file" missing; return 1; fi
     if ! readable "$path"; then
         row "$label" "blocked by macOS" blocked
         loc "$path"
@@ -440,23 +460,32 @@ where_froms() { # the addresses a downloaded file remembers, one per line
         getfattr) getfattr -h --only-values -n "$XATTR_PREFIX$WHEREFROMS" -- "$1" 2>/dev/null | od -An -tx1 -v | plist_texts_from_hex ;;
     esac
 }
-# Files under the given folders that carry a where-from attribute, one path per line.
-files_with_where_froms() {
-    local d
+# Files under the given folders that carry a where-from attribute, each path ended by a NUL (a
+# name may hold a line break; getfattr writes such bytes as octal escapes, undone here).
+where_from_files() {
+    local d f
     for d in "$@"; do
         [ -d "$d" ] || continue
         case "$XATTR_TOOL" in
-            xattr) find "$d" -xattrname "$WHEREFROMS" 2>/dev/null ;;
+            xattr) find "$d" -xattrname "$WHEREFROMS" -print0 2>/dev/null ;;
             getfattr) getfattr -h -R --absolute-names -n "$XATTR_PREFIX$WHEREFROMS" -- "$d" 2>/dev/null \
-                | sed -n 's/^# file: //p' ;;
+                | sed -n 's/^# file: //p' | while IFS= read -r f; do printf '%b\0' "$f"; done ;;
         esac
     done
 }
-plist_has() { [ "$COLLECT" = 1 ] && return 0; grep -q -F -e "$2" -- "$1" 2>/dev/null; }
+# The same, one path per line: a path holding a line break cannot be one line and is left out.
+files_with_where_froms() {
+    local f
+    where_from_files "$@" | while IFS= read -r -d '' f; do
+        case "$f" in *"$NL"*) ;; *) printf '%s\n' "$f" ;; esac
+    done
+}
+plist_has() { [ "$COLLECT" = 1 ] && return 0; bounded "$1" | grep -q -F -e "$2" 2>/dev/null; }
 # One value of an XML property list (or of a binary one through plutil where it exists).
 plist_value() { # file key
+    [ -f "$1" ] || return 0
     if [ -x /usr/bin/plutil ]; then /usr/bin/plutil -extract "$2" raw -o - -- "$1" 2>/dev/null; return; fi
-    tr '\n' ' ' <"$1" 2>/dev/null | awk -v RS='</dict>' -v key="<key>$2</key>" '{
+    bounded "$1" | tr '\n' ' ' | awk -v RS='</dict>' -v key="<key>$2</key>" '{
         i = index($0, key); if (!i) next; s = substr($0, i + length(key)); sub(/^[ \t]*/, "", s)
         if (s ~ /^<true\/>/) { print "true"; exit } if (s ~ /^<false\/>/) { print "false"; exit }
         if (match(s, /^<[a-z]+>[^<]*</)) { v = substr(s, 1, RLENGTH - 1); sub(/^<[a-z]+>/, "", v); print v; exit } }'
@@ -519,32 +548,25 @@ LibreWolf|librewolf/Profiles
 Waterfox|Waterfox/Profiles'
 
 lines() { printf '%s\n' "$1"; }
-first_lines() { # text count: sets FIRST to the first lines of the text
-    local l k=0 IFS="$NL"
-    FIRST=""
-    for l in $1; do
-        [ "$k" -lt "$2" ] || break
-        k=$((k + 1)); FIRST="$FIRST$l$NL"
-    done
-}
 count_lines() { # sets N: the non-empty lines of a text
     local l IFS="$NL"
     N=0
     for l in $1; do N=$((N + 1)); done
 }
-# Entries of a folder (globbing on only here), sorted by the shell.
+# Entries of a folder (globbing on only here), sorted by the shell, each ended by a NUL: a name
+# may hold a line break.
 entries() {
     local d="$1" e
     set +f
-    for e in "$d"/* "$d"/.[!.]*; do [ -e "$e" ] || [ -L "$e" ] && printf '%s\n' "$e"; done
+    for e in "$d"/* "$d"/.[!.]*; do [ -e "$e" ] || [ -L "$e" ] && printf '%s\0' "$e"; done
     set -f
 }
-# Same, into ENTRIES, without a subshell.
+# Same, into the array ENTRIES, without a subshell.
 list_entries() {
     local e
-    ENTRIES=""
+    ENTRIES=()
     set +f
-    for e in "$1"/* "$1"/.[!.]*; do [ -e "$e" ] || [ -L "$e" ] && ENTRIES="$ENTRIES$e$NL"; done
+    for e in "$1"/* "$1"/.[!.]*; do [ -e "$e" ] || [ -L "$e" ] && ENTRIES[${#ENTRIES[@]}]="$e"; done
     set -f
 }
 # Chromium profiles: "data folder|cache folder|browser|profile|profile path", one per line.
@@ -552,12 +574,13 @@ chromium_profiles() {
     local data cache name p
     while IFS='|' read -r data cache name; do
         [ -d "$SUP/$data" ] || continue
-        while IFS= read -r p; do
+        while IFS= read -r -d '' p; do
+            # A record is one line of "|"-separated fields; the browser names its profile
+            # folders itself (Default, Profile 1 …), never with either.
+            case "${p##*/}" in *"|"* | *"$NL"*) continue ;; esac
             [ -f "$p/History" ] || [ -L "$p/History" ] || continue
             printf '%s|%s|%s|%s|%s\n' "$data" "$cache" "$name" "${p##*/}" "$p"
-        done <<PROFILES
-$(entries "$SUP/$data")
-PROFILES
+        done < <(entries "$SUP/$data")
     done <<BROWSERS
 $CHROMIUM_BROWSERS
 BROWSERS
@@ -566,15 +589,15 @@ BROWSERS
 firefox_profiles() {
     local p name short
     [ -d "$1" ] || return 0
-    while IFS= read -r p; do
+    while IFS= read -r -d '' p; do
         [ -d "$p" ] || continue
+        # A record is one line; the path, its last field, may hold "|", the shown name does not.
+        case "$p" in *"$NL"*) continue ;; esac
         name="${p##*/}"
         short="${name##*.}"
         [ -n "$short" ] || short="$name"
-        printf '%s|%s\n' "$short" "$p"
-    done <<PROFILES
-$(entries "$1")
-PROFILES
+        printf '%s|%s\n' "${short//|/ }" "$p"
+    done < <(entries "$1")
 }
 
 # ---------------------------------------------------------------------------------------------
@@ -591,22 +614,19 @@ sec_downloads() {
     local log="$LIB/Preferences/com.apple.LaunchServices.QuarantineEventsV2"
     place "Recorded downloads" "$log" db_value "SELECT count(*) FROM LSQuarantineEvent;" downloads \
         "SELECT date(max(LSQuarantineTimeStamp)+$MAC_EPOCH,'unixepoch','localtime') FROM LSQuarantineEvent;" "last download"
-    local list n f shown=0 addr
-    list="$(files_with_where_froms "$H/Downloads" "$H/Desktop" "$H/Documents" | sort)"
-    count_lines "$list"; n=$N
+    local n=0 f addr
+    local -a files
+    while IFS= read -r -d '' f; do files[n]="$f"; n=$((n + 1)); done \
+        < <(where_from_files "$H/Downloads" "$H/Desktop" "$H/Documents" | sort -z)
     if [ "$n" -gt 0 ]; then
         row_counted "Files that remember where they came from" "$n" file files found
         loc "$H/Downloads"
-        first_lines "$list" 20
-        days_of "$FIRST"
-        while IFS= read -r f; do
-            [ -n "$f" ] || continue
+        days_of "${files[@]:0:20}"
+        for f in "${files[@]:0:20}"; do
             addr="$(where_froms "$f" | head -n 1)"
             next_day
             item "$DAY" "${f##*/} $addr" "$f"
-        done <<FILES
-$FIRST
-FILES
+        done
     else
         row "Files that remember where they came from" "none found" missing
     fi
@@ -631,7 +651,7 @@ safari_downloads() {
     local n
     size_of "$1"
     n="$(plist_value "$1" DownloadHistory)"
-    case "$n" in '' | *[!0-9]*) n="$(grep -c -F -e '<key>DownloadEntryURL</key>' -- "$1" 2>/dev/null)" ;; esac
+    case "$n" in '' | *[!0-9]*) n="$(bounded "$1" | grep -c -F -e '<key>DownloadEntryURL</key>')" ;; esac
     case "$n" in '' | 0 | *[!0-9]*) ;; *) plural "$n" download downloads; VALUE="$VALUE, $PL" ;; esac
 }
 
@@ -661,7 +681,7 @@ PROFILES
 }
 secure_sites_chrome() {
     local n
-    n=$(grep -o '"host"' -- "$1" 2>/dev/null | wc -l)
+    n=$(bounded "$1" | grep -o '"host"' | wc -l)
     sized "$1" "${n//[!0-9]/}" site sites
 }
 cache_value() { files_in "$1"; sized "$1" "$N" file files; }
@@ -692,7 +712,7 @@ PROFILES
 }
 line_sites() {
     local n
-    n=$(grep -c . -- "$1" 2>/dev/null)
+    n=$(bounded "$1" | grep -c .)
     sized "$1" "${n:-0}" site sites
 }
 
@@ -704,27 +724,22 @@ sec_tor() {
     place "Tor saved window state" "$LIB/Saved Application State/org.torproject.torbrowser.savedState"
     place "Tor cache" "$LIB/Caches/TorBrowser-Data"
     [ "$COLLECT" = 1 ] && return 0
-    local f n=0 names=""
+    local f n=0
+    local -a names
     list_entries "$H/Downloads"
     shopt -s nocasematch
-    while IFS= read -r f; do
-        [ -n "$f" ] || continue
+    for f in "${ENTRIES[@]}"; do
         case "${f##*/}" in
             *.dmg) case "${f##*/}" in *tor*) case "${f##*/}" in *browser*)
-                n=$((n + 1)); names="$names$f
-" ;; esac ;; esac ;;
+                names[n]="$f"; n=$((n + 1)) ;; esac ;; esac ;;
         esac
-    done <<FILES
-$ENTRIES
-FILES
+    done
     shopt -u nocasematch
     if [ "$n" -gt 0 ]; then
         row_counted "Tor installer files in Downloads" "$n" file files found
         loc "$H/Downloads"
-        days_of "$names"
-        while IFS= read -r f; do [ -n "$f" ] && next_day && item "$DAY" "${f##*/}" "$f"; done <<FILES
-$names
-FILES
+        days_of "${names[@]}"
+        for f in "${names[@]}"; do next_day; item "$DAY" "${f##*/}" "$f"; done
     else
         row "Tor installer files in Downloads" "none found" missing
     fi
@@ -794,23 +809,18 @@ sec_recent() {
     about "macOS remembers the documents, apps and servers you opened recently, and apps save their open windows, with titles and contents, to reopen them."
     local ss="$LIB/Saved Application State" e name frag n=0
     if place "Saved Application State (all apps)" "$ss" saved_state_value; then
-        local shown=""
+        local -a shown
         list_entries "$ss"
         shopt -s nocasematch
-        while IFS= read -r e; do
-            [ -n "$e" ] || continue
+        for e in "${ENTRIES[@]}"; do
             name="${e##*/}"
             for frag in $SAVED_STATE_APPS; do
-                case "$name" in *"$frag"*) shown="$shown$e$NL"; break ;; esac
+                case "$name" in *"$frag"*) shown[n]="$e"; n=$((n + 1)); break ;; esac
             done
-        done <<STATES
-$ENTRIES
-STATES
+        done
         shopt -u nocasematch
-        days_of "$shown"
-        while IFS= read -r e; do [ -n "$e" ] && next_day && item "$DAY" "${e##*/}" "$e"; done <<STATES
-$shown
-STATES
+        days_of "${shown[@]}"
+        for e in "${shown[@]}"; do next_day; item "$DAY" "${e##*/}" "$e"; done
     fi
     local sfl="$SUP/com.apple.sharedfilelist"
     place "System recent-item lists" "$sfl" recent_lists_value
@@ -849,7 +859,8 @@ sec_editors() {
     done 3<<EDITORS
 $VSCODE_EDITORS
 EDITORS
-    while IFS= read -r d; do
+    while IFS= read -r -d '' d; do
+        case "$d" in "$SUP/Google/"*) case "${d##*/}" in AndroidStudio*) ;; *) continue ;; esac ;; esac
         [ -f "$d/options/recentProjects.xml" ] || continue
         any=1
         product="${d##*/}"
@@ -858,9 +869,7 @@ EDITORS
         case "$rest" in [0-9]*) product="${product%"$rest"} $rest" ;; esac
         case "$product" in AndroidStudio*) product="Android Studio${product#AndroidStudio}" ;; esac
         place "$product: recent projects" "$d/options/recentProjects.xml"
-    done <<IDES
-$(entries "$SUP/JetBrains"; entries "$SUP/Google" | grep '/AndroidStudio')
-IDES
+    done < <(entries "$SUP/JetBrains"; entries "$SUP/Google")
     for d in "Sublime Text" "Sublime Text 3"; do
         if exists "$SUP/$d/Local/Session.sublime_session"; then
             any=1
@@ -952,7 +961,7 @@ sec_shell() {
         row "Finished print jobs" "not present" missing
     fi
 }
-history_value() { local n; n=$(wc -l <"$1"); sized "$1" "${n//[!0-9]/}" line lines; }
+history_value() { local n; n=$(bounded "$1" | wc -l); sized "$1" "${n//[!0-9]/}" line lines; }
 
 sec_extensions() {
     section "Browser extensions"
@@ -1028,13 +1037,14 @@ sec_keyboard() {
     place "Learned spellings" "$LIB/Spelling/LocalDictionary" words_value
     place "Typing suggestion counts" "$LIB/Spelling/dynamic-counts.dat"
 }
-words_value() { plural "$(grep -c . -- "$1" 2>/dev/null)" word words; VALUE="$PL"; }
+words_value() { plural "$(bounded "$1" | grep -c .)" word words; VALUE="$PL"; }
 
 # The program a launch job starts: "Program", else the first of "ProgramArguments".
 launch_program() {
     local text
+    [ -f "$1" ] || return 0
     if [ -x /usr/bin/plutil ]; then text="$(/usr/bin/plutil -convert xml1 -o - -- "$1" 2>/dev/null)"
-    else text="$(cat -- "$1" 2>/dev/null)"; fi
+    else text="$(bounded "$1")"; fi
     printf '%s' "$text" | tr '\n' ' ' | awk '{
         if (match($0, /<key>Program<\/key>[ \t]*<string>[^<]*<\/string>/)) { s = substr($0, RSTART, RLENGTH) }
         else if (match($0, /<key>ProgramArguments<\/key>[ \t]*<array>[ \t]*<string>[^<]*<\/string>/)) { s = substr($0, RSTART, RLENGTH) }
@@ -1044,29 +1054,27 @@ launch_program() {
 sec_startup() {
     section "Startup items left by removed apps"
     about "Apps install helpers that start with the Mac; when the app is deleted, its helper often stays behind and keeps trying to start."
-    local d f prog n=0 found=""
+    local d f prog n=0 i=0
+    local -a files programs
     for d in "$LIB/LaunchAgents" /Library/LaunchAgents /Library/LaunchDaemons; do
-        while IFS= read -r f; do
+        while IFS= read -r -d '' f; do
             case "$f" in *.plist) ;; *) continue ;; esac
             prog="$(launch_program "$f")"
             [ -n "$prog" ] || continue
             case "$prog" in /*) ;; *) continue ;; esac
             exists "$prog" && continue
+            files[n]="$f" programs[n]="$prog"
             n=$((n + 1))
-            found="$found$f|$prog
-"
-        done <<ITEMS
-$(entries "$d")
-ITEMS
+        done < <(entries "$d")
     done
     if [ "$n" -gt 0 ]; then
         row_counted "Startup items of removed apps" "$n" item items found
         loc "$LIB/LaunchAgents"
-        while IFS='|' read -r f prog; do
-            [ -n "$f" ] && item "$(file_day "$f")" "${f##*/} starts $prog, which is gone" "$f"
-        done <<ITEMS
-$found
-ITEMS
+        while [ "$i" -lt "$n" ]; do
+            f="${files[i]}"
+            item "$(file_day "$f")" "${f##*/} starts ${programs[i]}, which is gone" "$f"
+            i=$((i + 1))
+        done
     else
         row "Startup items of removed apps" "none found" missing
     fi
@@ -1081,7 +1089,7 @@ sec_backups() {
         loc "$base"
         return
     fi
-    while IFS= read -r b; do
+    while IFS= read -r -d '' b; do
         [ -d "$b" ] || continue
         any=1
         if [ "$COLLECT" = 1 ]; then want WANT_SIZE "$b"; continue; fi
@@ -1095,9 +1103,7 @@ sec_backups() {
         case "$enc" in true | 1) value="$value, encrypted" ;; false | 0) value="$value, not encrypted" ;; esac
         row "Backup of $name" "$value" found
         loc "$b"
-    done <<BACKUPS
-$(entries "$base")
-BACKUPS
+    done < <(entries "$base")
     [ "$any" = 1 ] || row "Device backups" "none found" missing
 }
 
@@ -1178,33 +1184,44 @@ sec_disk() {
 sec_deep() {
     section "Deep scan: largest caches"
     about "The biggest folders in your caches; apps rebuild them as needed."
-    local d k
+    local d k i=0 sizes="" top
+    local -a dirs
+    # Measured one by one and ranked by number, so that a name holding a line break stays one place.
     set +f
-    du -sk "$LIB/Caches"/* 2>/dev/null | sort -rn | head -n 10 >"$TMP/caches" 2>/dev/null
+    for d in "$LIB/Caches"/*; do
+        exists "$d" || continue
+        k=$(du -sk -- "$d" 2>/dev/null); k=${k%%[!0-9]*}
+        [ -n "$k" ] || continue
+        dirs[i]="$d" sizes="$sizes$k$TAB$i$NL"
+        i=$((i + 1))
+    done
     set -f
-    if [ -s "$TMP/caches" ]; then
-        while IFS="$(printf '\t')" read -r k d; do
+    top=$(printf '%s' "$sizes" | sort -rn | head -n 10)
+    if [ -n "$top" ]; then
+        while IFS="$TAB" read -r k i; do
+            d="${dirs[i]}"
             human "$k"
             row "${d##*/}" "$HUMAN" found
             loc "$d"
-        done <"$TMP/caches"
+        done <<TOP
+$top
+TOP
     else
         row "Caches" "none found" missing
     fi
     section "Deep scan: files that remember where they came from"
     about "Files anywhere in your home folder, outside Downloads, Desktop and Documents, that keep the address they were downloaded from."
-    local list n f shown=0
-    list="$(files_with_where_froms "$H" | grep -v -e "^$H/Downloads/" -e "^$H/Desktop/" -e "^$H/Documents/" -e "^$LIB/")"
-    count_lines "$list"; n=$N
+    local n=0 f
+    local -a files
+    while IFS= read -r -d '' f; do
+        case "$f" in "$H/Downloads/"* | "$H/Desktop/"* | "$H/Documents/"* | "$LIB/"*) continue ;; esac
+        files[n]="$f"; n=$((n + 1))
+    done < <(where_from_files "$H")
     if [ "$n" -gt 0 ]; then
         row_counted "Other downloaded files" "$n" file files found
-        while IFS= read -r f; do
-            [ "$shown" -lt 50 ] || break
-            shown=$((shown + 1))
+        for f in "${files[@]:0:50}"; do
             item "$(file_day "$f")" "${f##*/} $(where_froms "$f" | head -n 1)" "$f"
-        done <<FILES
-$list
-FILES
+        done
     else
         row "Other downloaded files" "none found" missing
     fi
@@ -1348,20 +1365,27 @@ search_names() {
     section "File and folder names"
     about "Files and folders in your home folder whose name holds one of your words. Library and apps are left out."
     local d hits n f
+    # Names travel NUL-separated; a line break inside one rides through the line-based matcher as
+    # 0x1E and is put back.
     for d in Desktop Documents Downloads Pictures Movies Music ""; do
         if [ -n "$d" ]; then
             exists "$H/$d" || continue
             if ! readable "$H/$d"; then row "$d" "blocked by macOS" blocked; loc "$H/$d"; continue; fi
-            hits="$(find "$H/$d" -mindepth 1 \( -name '*.photoslibrary' -o -name '*.app' \) -prune -o -print 2>/dev/null | match_names)"
+            hits="$(find "$H/$d" -mindepth 1 \( -name '*.photoslibrary' -o -name '*.app' \) -prune -o -print0 2>/dev/null \
+                | tr '\n\0' '\036\n' | match_names)"
         else
             d="Home folder"
             hits="$(find "$H" -mindepth 1 -maxdepth 1 ! -name '.*' ! -name Library ! -name Desktop ! -name Documents \
-                ! -name Downloads ! -name Pictures ! -name Movies ! -name Music -print 2>/dev/null | match_names)"
+                ! -name Downloads ! -name Pictures ! -name Movies ! -name Music -print0 2>/dev/null \
+                | tr '\n\0' '\036\n' | match_names)"
         fi
         count_lines "$hits"; n=$N
         if [ "$n" -eq 0 ]; then row "$d" "no matches" missing; continue; fi
         row_counted "$d" "$n" match matches found
-        lines "$hits" | head -n 50 | while IFS= read -r f; do item "$(file_day "$f")" "${f##*/}" "$f"; done
+        lines "$hits" | head -n 50 | while IFS= read -r f; do
+            f="${f//$'\036'/$NL}"
+            item "$(file_day "$f")" "${f##*/}" "$f"
+        done
     done
 }
 
@@ -1371,7 +1395,7 @@ search_shell() {
     about "Commands you typed that hold one of your words."
     for f in .zsh_history .bash_history; do
         exists "$H/$f" || continue
-        n=$(match_lines <"$H/$f" 2>/dev/null | wc -l | tr -d ' ')
+        n=$(bounded "$H/$f" | match_lines | wc -l | tr -d ' ')
         if [ "${n:-0}" -gt 0 ]; then row_counted "Shell history ($f)" "$n" match matches found; loc "$H/$f"
         else row "Shell history ($f)" "no matches" missing; fi
     done

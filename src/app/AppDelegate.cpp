@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "updater/Updater.h"
+
 #include <QWidget>
 
 namespace AppDelegate {
@@ -28,7 +30,7 @@ Capture capture(const QStringList &arguments, bool demo)
     return Capture::None;
 }
 
-void didFinishLaunching(QWidget *window, const QStringList &arguments, bool demo)
+void didFinishLaunching(QWidget *window, const QStringList &arguments, bool demo, Updater &updater)
 {
     window->raise();
     window->activateWindow();
@@ -38,7 +40,7 @@ void didFinishLaunching(QWidget *window, const QStringList &arguments, bool demo
         // The captures arrive with the demo work; until then a capture launch runs as a demo.
         break;
     case Capture::None:
-        // The self-updater starts here once it can check by itself.
+        updater.start(demo);
         break;
     }
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QWidget;
+class Updater;
 
 // The application's launch duties and its quit rule.
 namespace AppDelegate {
@@ -18,8 +19,8 @@ std::optional<QString> argumentAfter(const QStringList &arguments, QStringView o
 
 Capture capture(const QStringList &arguments, bool demo);
 
-// Brings `window` to the front, then starts what the launch starts.
-void didFinishLaunching(QWidget *window, const QStringList &arguments, bool demo);
+// Brings `window` to the front, then starts what the launch starts: a capture, else the updater.
+void didFinishLaunching(QWidget *window, const QStringList &arguments, bool demo, Updater &updater);
 
 // False while a demo video is named: its recorder closes our windows and must not end the process.
 bool shouldTerminateAfterLastWindowClosed(const QStringList &arguments);

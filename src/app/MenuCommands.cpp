@@ -3,6 +3,7 @@
 #include "model/AuditModel.h"
 #include "platform/AppInfo.h"
 #include "platform/Text.h"
+#include "updater/Updater.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -21,14 +22,14 @@ QString withProduct(const QString &format)
 
 } // namespace
 
-MenuCommands::MenuCommands(AuditModel &model, OpenWindow openWindow, QObject *parent)
+MenuCommands::MenuCommands(AuditModel &model, Updater &updater, OpenWindow openWindow, QObject *parent)
     : QObject(parent), m_model(model), m_openWindow(std::move(openWindow))
 {
     m_about = command(withProduct(Text::tr("About %@", "Menu item; %@ is the product name")), {},
                       [this] { m_openWindow(AppWindow::About); });
     m_about->setMenuRole(QAction::AboutRole);
-    // The update check itself comes with the updater; the command already brings the window back.
-    m_checkForUpdates = opening(Text::tr("Check for Updates…", "Menu item"), {}, [] {});
+    // The answer shows in the main window's update banner.
+    m_checkForUpdates = opening(Text::tr("Check for Updates…", "Menu item"), {}, [&updater] { updater.check(true); });
     m_checkForUpdates->setMenuRole(QAction::ApplicationSpecificRole);
 
     m_runAudit = command(Text::tr("Run Audit", "Menu item"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] {

@@ -8,6 +8,7 @@
 class AuditModel;
 class QAction;
 class QMenuBar;
+class Updater;
 
 // The program's two windows, by what the menu commands open.
 enum class AppWindow { Main, About };
@@ -21,7 +22,7 @@ public:
     // Opens the window, or brings it to the front when it is open.
     using OpenWindow = std::function<void(AppWindow)>;
 
-    MenuCommands(AuditModel &model, OpenWindow openWindow, QObject *parent = nullptr);
+    MenuCommands(AuditModel &model, Updater &updater, OpenWindow openWindow, QObject *parent = nullptr);
 
     // Adds the File and Help menus with the commands; on a Mac the About and update items move
     // to the application menu by their roles.

@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "window/MainWindow.h"
 #include "model/AuditModel.h"
+#include "updater/Updater.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -23,7 +24,7 @@ AuditModel &VellumarkApp::model()
 {
     if (!m_model) {
         m_model = std::make_unique<AuditModel>(m_defaults);
-        m_commands = new MenuCommands(*m_model, [this](AppWindow window) { openWindow(window); }, this);
+        m_commands = new MenuCommands(*m_model, Updater::shared(), [this](AppWindow window) { openWindow(window); }, this);
     }
     return *m_model;
 }
@@ -31,7 +32,7 @@ AuditModel &VellumarkApp::model()
 void VellumarkApp::launch()
 {
     openMain();
-    AppDelegate::didFinishLaunching(m_main.get(), m_arguments, m_demo);
+    AppDelegate::didFinishLaunching(m_main.get(), m_arguments, m_demo, Updater::shared());
 }
 
 void VellumarkApp::openWindow(AppWindow window)

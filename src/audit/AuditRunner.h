@@ -13,18 +13,32 @@
 #include <optional>
 
 // Cuts output into lines as it arrives. A line ends at LF, CR or CR LF; a CR LF split across two
-// reads is still one break. What follows the last break is delivered by finish().
+// reads is still one break. What follows the last break is delivered by finish(). A line longer
+// than the limit is never kept whole: it is dropped, like any line that does not decode, and the
+// next line is read as usual.
 class LineSplitter
 {
 public:
+    // Far above any record the script prints.
+    static constexpr qsizetype defaultLimit = 16 * 1024 * 1024;
+
+    explicit LineSplitter(qsizetype limit = defaultLimit) : m_limit(limit) {}
+
     template <typename OnLine>
     void feed(QByteArrayView chunk, OnLine &&onLine);
     template <typename OnLine>
     void finish(OnLine &&onLine);
+    // Bytes held for a line not yet ended.
+    qsizetype pending() const { return m_pending.size(); }
 
 private:
+    // Keeps the start of an unfinished line, or starts skipping it once it is too long.
+    void hold(QByteArrayView piece);
+
+    qsizetype m_limit;
     QByteArray m_pending;
     bool m_afterCarriageReturn = false;
+    bool m_skipping = false;
 };
 
 // One run of the audit script. Emits the decoded records in output order, a batch per read, then
@@ -103,11 +117,14 @@ void LineSplitter::feed(QByteArrayView chunk, OnLine &&onLine)
         if (end < 0)
             break;
         const QByteArrayView piece = chunk.sliced(start, end - start);
-        if (m_pending.isEmpty()) {
+        if (m_pending.isEmpty() && !m_skipping && piece.size() <= m_limit) {
             onLine(piece);
         } else {
-            m_pending.append(piece);
-            onLine(QByteArrayView(m_pending));
+            hold(piece);
+            if (m_skipping)
+                m_skipping = false;  // the overlong line ends here, unread
+            else
+                onLine(QByteArrayView(m_pending));
             m_pending.clear();
         }
         start = end + 1;
@@ -119,14 +136,28 @@ void LineSplitter::feed(QByteArrayView chunk, OnLine &&onLine)
             nextCarriageReturn = chunk.indexOf('\r', start);
         }
     }
-    m_pending.append(chunk.sliced(start));
+    hold(chunk.sliced(start));
+}
+
+inline void LineSplitter::hold(QByteArrayView piece)
+{
+    if (m_skipping)
+        return;
+    if (m_pending.size() + piece.size() > m_limit) {
+        m_pending.clear();
+        m_pending.squeeze();
+        m_skipping = true;
+    } else {
+        m_pending.append(piece);
+    }
 }
 
 template <typename OnLine>
 void LineSplitter::finish(OnLine &&onLine)
 {
-    if (!m_pending.isEmpty())
+    if (!m_pending.isEmpty() && !m_skipping)
         onLine(QByteArrayView(m_pending));
     m_pending.clear();
     m_afterCarriageReturn = false;
+    m_skipping = false;
 }

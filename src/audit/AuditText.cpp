@@ -28,6 +28,8 @@ QRegularExpression whole(const char *pattern)
     return compiled(QRegularExpression::anchoredPattern(QString::fromLatin1(pattern)));
 }
 
+using AuditText::abbreviatedDate;
+
 struct Cache
 {
     QMutex lock;
@@ -63,18 +65,6 @@ std::optional<qint64> integer(const QString &digits)
     bool ok = false;
     const qint64 number = QString(digits).remove(u',').toLongLong(&ok);
     return ok ? std::optional(number) : std::nullopt;
-}
-
-// The platform's abbreviated date style ("Mar 1, 2024", "1. März 2024"): the locale's long date
-// without the weekday, the month name shortened.
-QString abbreviatedDate(const QDate &date)
-{
-    static const QRegularExpression weekday = compiled(QStringLiteral("dddd[,،]?\\s*|\\s*dddd"));
-    const QLocale locale;
-    QString format = locale.dateFormat(QLocale::LongFormat);
-    format.remove(weekday);
-    format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
-    return locale.toString(date, format);
 }
 
 std::optional<QString> number(const QString &text)
@@ -153,6 +143,16 @@ QString cached(QChar kind, const QString &input, QString (*compute)(const QStrin
 } // namespace
 
 namespace AuditText {
+
+QString abbreviatedDate(const QDate &date)
+{
+    static const QRegularExpression weekday = compiled(QStringLiteral("dddd[,،]?\\s*|\\s*dddd"));
+    const QLocale locale;
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    format.remove(weekday);
+    format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    return locale.toString(date, format);
+}
 
 bool isEnglish()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,9 @@ Key labelKey(const QString &label);
 QStringList valueSegments(const QString &value);
 Key segmentKey(const QString &segment);
 QString resolve(const Key &key);
+// The platform's abbreviated date style ("Mar 1, 2024", "1. März 2024"): the locale's long date
+// without the weekday, the month name shortened.
+QString abbreviatedDate(const QDate &date);
 // A size such as "1.5G" (1024-based) in bytes.
 std::optional<qint64> bytes(const QString &size);
 

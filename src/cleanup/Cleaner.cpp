@@ -141,6 +141,7 @@ Cleaner::Outcome Cleaner::perform(const QList<CleanupPlan> &plans) const
 Cleaner::Outcome Cleaner::perform(const QList<CleanupPlan> &plans, const QString &runStamp) const
 {
     Outcome outcome;
+    BackupRun backupRun;
     for (const CleanupPlan &plan : plans) {
         std::optional<QString> open;
         for (const QuitRequirement &requirement : plan.quit) {
@@ -155,7 +156,7 @@ Cleaner::Outcome Cleaner::perform(const QList<CleanupPlan> &plans, const QString
         }
         CleanupFailure failure;
         for (const CleanupStep &step : plan.steps) {
-            failure = run(step, runStamp);
+            failure = run(step, runStamp, backupRun);
             if (failure)
                 break;
         }

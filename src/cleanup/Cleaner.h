@@ -59,15 +59,23 @@ struct Cleaner
     // What one report finding offers: a plan, a by-hand guide, or nothing.
     std::optional<CleanupOption> option(const Finding &finding, const ReportSection &section) const;
 
+    // What one run has backed up: the folder it claimed and each database's copy.
+    struct BackupRun
+    {
+        QString folder;
+        QHash<QString, QString> copies;
+    };
+
     // Performing.
     Outcome perform(const QList<CleanupPlan> &plans) const;
     Outcome perform(const QList<CleanupPlan> &plans, const QString &stamp) const;
     QStringList appsToQuit(const QList<CleanupPlan> &plans) const;
     CleanupFailure run(const CleanupStep &step, const QString &stamp) const;
+    CleanupFailure run(const CleanupStep &step, const QString &stamp, BackupRun &backupRun) const;
     void record(const Outcome &outcome, const QString &stamp) const;
 
     // Databases.
-    CleanupFailure backUp(const QString &database, const QString &stamp) const;
+    CleanupFailure backUp(const QString &database, const QString &stamp, BackupRun &run) const;
     QSet<QString> tableNames(const QString &database) const;
     // The table names, or why they could not be read.
     std::variant<QSet<QString>, CleanupError> readTableNames(const QString &database) const;
@@ -111,8 +119,8 @@ struct Cleaner
 
 private:
     CleanupFailure trash(const Step::Trash &step) const;
-    CleanupFailure clearTables(const Step::ClearTables &step, const QString &stamp) const;
-    CleanupFailure editDatabase(const Step::EditDatabase &step, const QString &stamp) const;
+    CleanupFailure clearTables(const Step::ClearTables &step, const QString &stamp, BackupRun &run) const;
+    CleanupFailure editDatabase(const Step::EditDatabase &step, const QString &stamp, BackupRun &run) const;
     CleanupFailure edit(const QString &database, const QStringList &statements) const;
     CleanupFailure clearWhereFroms(const Step::ClearWhereFroms &step) const;
     CleanupFailure trashApp(const Step::TrashApp &step) const;

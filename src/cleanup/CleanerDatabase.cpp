@@ -1,5 +1,6 @@
 #include "cleanup/Cleaner.h"
 
+#include "platform/FileKind.h"
 #include "platform/Text.h"
 
 #include <QDir>
@@ -17,10 +18,23 @@ bool exists(const QString &path)
 const QFileDevice::Permissions kOwnerOnly =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
-// A folder only the user can read, made with its parents.
-bool makePrivateFolder(const QString &path)
+// The backups folder, made with its parents; one that is a link or someone else's is refused,
+// since backups are written into it and old ones deleted from it.
+bool makeBackupsFolder(const QString &path)
 {
-    return QDir().mkpath(path) && QFile::setPermissions(path, kOwnerOnly);
+    return QDir().mkpath(path) && FileKind::isOwnFolder(path) && QFile::setPermissions(path, kOwnerOnly);
+}
+
+// `base`, else `base` with " 2", " 3" … until `isFree` takes it.
+template <class IsFree>
+std::optional<QString> withSuffixOnClash(const QString &base, IsFree isFree)
+{
+    for (int n = 1; n <= 1000; ++n) {
+        const QString candidate = n == 1 ? base : base + QLatin1Char(' ') + QString::number(n);
+        if (isFree(candidate))
+            return candidate;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -104,39 +118,58 @@ QString Cleaner::backupFolder(const QString &runStamp) const
     return backups + QLatin1Char('/') + QString(runStamp).replace(QLatin1Char(':'), QLatin1Char('-'));
 }
 
-CleanupFailure Cleaner::backUp(const QString &database, const QString &runStamp) const
+CleanupFailure Cleaner::backUp(const QString &database, const QString &runStamp, BackupRun &run) const
 {
-    const QString folder = backupFolder(runStamp);
-    if (!makePrivateFolder(backups) || !makePrivateFolder(folder))
-        return CleanupError::tool(Text::tr("The backup folder couldn't be made."));
+    // Already backed up in this run: that copy holds the database as it was before the clean-up.
+    if (run.copies.contains(database))
+        return std::nullopt;
+    const CleanupError folderFailure = CleanupError::tool(Text::tr("The backup folder couldn't be made."));
+    if (!makeBackupsFolder(backups))
+        return folderFailure;
+    // A run claims its own folder: another run within the same second gets the next free name.
+    if (run.folder.isEmpty()) {
+        const auto claimed = withSuffixOnClash(backupFolder(runStamp),
+                                               [](const QString &folder) { return QDir().mkdir(folder, kOwnerOnly); });
+        if (!claimed)
+            return folderFailure;
+        run.folder = *claimed;
+    }
 
     const QStringList components = QDir::cleanPath(database).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     const QString name = components.mid(std::max<qsizetype>(0, components.size() - 4)).join(QLatin1Char(' '));
-    const QString target = folder + QLatin1Char('/') + name;
-    // Already backed up in this run: that copy holds the database as it was before the clean-up.
-    if (exists(target))
-        return std::nullopt;
+    const QStringList suffixes{QString(), QStringLiteral("-wal"), QStringLiteral("-shm")};
+    // Another database of the same name in this run keeps its own copy.
+    const auto target = withSuffixOnClash(run.folder + QLatin1Char('/') + name, [&](const QString &candidate) {
+        return std::none_of(suffixes.cbegin(), suffixes.cend(),
+                            [&](const QString &suffix) { return exists(candidate + suffix); });
+    });
+    if (!target)
+        return folderFailure;
 
     QStringList copied;
-    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    for (const QString &suffix : suffixes) {
         const QString source = database + suffix;
         if (!exists(source))
             continue;
         QFile file(source);
-        if (!file.copy(target + suffix)) {
+        if (!file.copy(*target + suffix)) {
             const QString reason = file.errorString();
             for (const QString &path : std::as_const(copied))
                 QFile::remove(path);
-            QFile::remove(target + suffix);
+            QFile::remove(*target + suffix);
             return CleanupError::tool(reason);
         }
-        copied.append(target + suffix);
+        copied.append(*target + suffix);
     }
+    run.copies.insert(database, *target);
     return std::nullopt;
 }
 
 void Cleaner::removeOldBackups(int days, const QDateTime &now) const
 {
+    // Listing through a link would delete whatever folder it points at.
+    if (!FileKind::isOwnFolder(backups))
+        return;
     const double limit = double(days) * 86400.0;
     const QFileInfoList entries = QDir(backups).entryInfoList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -161,7 +194,7 @@ CleanupFailure Cleaner::edit(const QString &database, const QStringList &stateme
     return std::nullopt;
 }
 
-CleanupFailure Cleaner::clearTables(const Step::ClearTables &step, const QString &runStamp) const
+CleanupFailure Cleaner::clearTables(const Step::ClearTables &step, const QString &runStamp, BackupRun &run) const
 {
     if (!std::all_of(step.tables.cbegin(), step.tables.cend(), isTableName))
         return CleanupError::tool({});
@@ -174,7 +207,7 @@ CleanupFailure Cleaner::clearTables(const Step::ClearTables &step, const QString
     const QStringList existing = existingTables(step.tables, std::get<QSet<QString>>(names));
     if (existing.isEmpty())
         return std::nullopt;
-    if (CleanupFailure failure = backUp(step.database, runStamp))
+    if (CleanupFailure failure = backUp(step.database, runStamp, run))
         return failure;
     QStringList statements;
     for (const QString &table : existing)
@@ -182,7 +215,7 @@ CleanupFailure Cleaner::clearTables(const Step::ClearTables &step, const QString
     return edit(step.database, statements);
 }
 
-CleanupFailure Cleaner::editDatabase(const Step::EditDatabase &step, const QString &runStamp) const
+CleanupFailure Cleaner::editDatabase(const Step::EditDatabase &step, const QString &runStamp, BackupRun &run) const
 {
     if (!exists(step.database))
         return std::nullopt;
@@ -196,7 +229,7 @@ CleanupFailure Cleaner::editDatabase(const Step::EditDatabase &step, const QStri
     }
     if (statements.isEmpty())
         return std::nullopt;
-    if (CleanupFailure failure = backUp(step.database, runStamp))
+    if (CleanupFailure failure = backUp(step.database, runStamp, run))
         return failure;
     return edit(step.database, statements);
 }

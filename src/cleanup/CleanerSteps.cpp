@@ -4,6 +4,7 @@
 #include "platform/Overloaded.h"
 #include "platform/Text.h"
 #include "platform/ExtendedAttribute.h"
+#include "platform/FileKind.h"
 #include "platform/TextLines.h"
 #include "platform/ProcessRunner.h"
 #include "platform/ToolPaths.h"
@@ -80,16 +81,22 @@ std::variant<QString, CleanupError> Cleaner::runTool(const QString &tool, const 
 
 CleanupFailure Cleaner::run(const CleanupStep &step, const QString &runStamp) const
 {
+    BackupRun backupRun;
+    return run(step, runStamp, backupRun);
+}
+
+CleanupFailure Cleaner::run(const CleanupStep &step, const QString &runStamp, BackupRun &backupRun) const
+{
     return std::visit(
         Overloaded{
             [&](const Step::Trash &trashStep) {
                 return onAbsolute(trashStep.path, [&] { return trash(trashStep); });
             },
             [&](const Step::ClearTables &clear) {
-                return onAbsolute(clear.database, [&] { return clearTables(clear, runStamp); });
+                return onAbsolute(clear.database, [&] { return clearTables(clear, runStamp, backupRun); });
             },
             [&](const Step::EditDatabase &edit) {
-                return onAbsolute(edit.database, [&] { return editDatabase(edit, runStamp); });
+                return onAbsolute(edit.database, [&] { return editDatabase(edit, runStamp, backupRun); });
             },
             [&](const Step::ForgetWiFi &wifi) { return forget(wifi.networks, wifi.interface); },
             [&](const Step::DeleteSetting &setting) -> CleanupFailure {
@@ -136,10 +143,13 @@ CleanupFailure Cleaner::forget(const QStringList &networks, const QString &inter
     if (CleanupFailure failure = failureOf(AppleScript::run(WiFiNetworks::removalScript(interface, networks),
                                                   Text::tr("The networks couldn't be removed.")).error))
         return failure;
-    const QStringList listed = WiFiNetworks::list(interface);
+    // A listing that could not be made proves nothing: the removal stays unconfirmed.
+    const std::optional<QStringList> listed = WiFiNetworks::listed(interface);
+    if (!listed)
+        return CleanupError::tool(Text::tr("The Wi-Fi networks couldn't be listed to confirm their removal."));
     QStringList remaining;
     for (const QString &network : networks) {
-        if (listed.contains(network) && !remaining.contains(network))
+        if (listed->contains(network) && !remaining.contains(network))
             remaining.append(network);
     }
     if (remaining.isEmpty())
@@ -207,6 +217,10 @@ CleanupFailure Cleaner::removeLaunchItems(const Step::RemoveLaunchItems &step) c
             return CleanupError::tool(movedFailure);
     }
     const QString trashFolder = home + QStringLiteral("/.Trash");
+    // Root moves the items into the Trash and hands them to the user: a Trash that is a link would
+    // let it write into any folder.
+    if (!FileKind::isOwnFolder(trashFolder))
+        return CleanupError::tool(movedFailure);
     const QStringList inTrash = QDir(trashFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
                                                             | QDir::NoDotAndDotDot);
     const QString source = LaunchItem::adminScript(system, trashFolder, userName(),

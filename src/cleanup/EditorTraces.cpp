@@ -2,6 +2,7 @@
 
 #include "cleanup/CatalogueFiles.h"
 #include "cleanup/CatalogueRow.h"
+#include "platform/FileKind.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -190,7 +191,8 @@ QStringList goneProjects(const QString &folder)
     QStringList gone;
     for (const QString &entry : CatalogueFiles::listing(folder)) {
         const std::optional<QString> named = project(entry);
-        if (!named || named->startsWith(u"/Volumes/") || QFileInfo::exists(*named))
+        // A project whose existence cannot be checked is not known to be gone.
+        if (!named || named->startsWith(u"/Volumes/") || !FileKind::isAbsent(*named))
             continue;
         gone.append(entry);
     }

@@ -251,7 +251,9 @@ void setItems(const QSet<Item> &items, Defaults &defaults, Session session)
     for (Item item : items)
         raws.append(rawValue(item));
     raws.sort();
-    defaults.setValue(QString::fromUtf16(Key::items), raws);
+    // A store without a plist's types reads an empty list back as absent, which means the default
+    // items: no choice is stored as an empty text, which reads back as no item.
+    defaults.setValue(QString::fromUtf16(Key::items), raws.isEmpty() ? QVariant(QString()) : QVariant(raws));
 }
 
 Schedule schedule(const Defaults &defaults)

@@ -89,7 +89,10 @@ QList<CleanupPlan> plans(const QSet<Item> &items, Keep keep, const Cleaner &clea
 // Appends "<stamp> <note>" to the clean-up log; never fails.
 void recordNote(const Cleaner &cleaner, const QString &note);
 // The run's one-line result.
-QString resultText(const Cleaner::Outcome &outcome, const QSet<QString> &openApps);
+// `logWritten` false: the failures could not be logged, so the text does not point at the log.
+QString resultText(const Cleaner::Outcome &outcome, const QSet<QString> &openApps, bool logWritten = true);
+// Whether the clean-up log can be appended to (made with its folder when missing).
+bool canWriteLog(const Cleaner &cleaner);
 
 // The login agent that starts the program with "--scheduled-cleanup". Both first remove the
 // agents of earlier versions; in a demo session neither does anything.

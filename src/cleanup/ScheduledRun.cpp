@@ -178,7 +178,14 @@ QList<CleanupPlan> plans(const QSet<Item> &items, Keep keep, const Cleaner &clea
     return result;
 }
 
-QString resultText(const Cleaner::Outcome &outcome, const QSet<QString> &openApps)
+bool canWriteLog(const Cleaner &cleaner)
+{
+    QDir().mkpath(QFileInfo(cleaner.log).absolutePath());
+    QFile file(cleaner.log);
+    return file.open(QIODevice::Append);
+}
+
+QString resultText(const Cleaner::Outcome &outcome, const QSet<QString> &openApps, bool logWritten)
 {
     const qsizetype done = outcome.done.size();
     QString text = done == 0 ? Text::tr("Nothing to clear.")
@@ -192,8 +199,9 @@ QString resultText(const Cleaner::Outcome &outcome, const QSet<QString> &openApp
         text += QLatin1Char(' ') + Text::fill(format, {names.join(QStringLiteral(", "))});
     }
     if (!outcome.failed.isEmpty()) {
-        text += QLatin1Char(' ')
-            + Text::fill(Text::tr("%lld couldn't be cleared; see the clean-up log."), {qint64(outcome.failed.size())});
+        const QString format = logWritten ? Text::tr("%lld couldn't be cleared; see the clean-up log.")
+                                          : Text::tr("%lld couldn't be cleared, and the clean-up log couldn't be written.");
+        text += QLatin1Char(' ') + Text::fill(format, {qint64(outcome.failed.size())});
     }
     return text;
 }
@@ -202,8 +210,10 @@ void runHeadless(const Cleaner &cleaner, Defaults &defaults, const QDateTime &no
 {
     if (!schedule(defaults).isDue(lastRun(defaults), now, QTimeZone::systemTimeZone()))
         return;
-    // Stored first: a run that stops half-way has still used up its period.
-    defaults.setValue(QString::fromUtf16(Key::lastRun), now);
+    // Stored first: a run that stops half-way has still used up its period. A run whose time
+    // cannot be stored would run again at every start of the agent, so it does not run.
+    if (!defaults.setValue(QString::fromUtf16(Key::lastRun), now))
+        return;
 
     QList<CleanupPlan> toRun;
     QSet<QString> openApps;
@@ -217,7 +227,7 @@ void runHeadless(const Cleaner &cleaner, Defaults &defaults, const QDateTime &no
         toRun.append(plan);
     }
     const Cleaner::Outcome outcome = cleaner.perform(toRun);
-    defaults.setValue(QString::fromUtf16(Key::lastResult), resultText(outcome, openApps));
+    defaults.setValue(QString::fromUtf16(Key::lastResult), resultText(outcome, openApps, outcome.failed.isEmpty() || canWriteLog(cleaner)));
 }
 
 } // namespace ScheduledCleanup

@@ -85,6 +85,8 @@ public:
     std::unique_ptr<AuditStream> stream;
     QFutureWatcher<EndWork> endWork;
     qsizetype records = 0;
+    // The script's last record: without it the script was killed or broke off midway.
+    bool sawDone = false;
     bool begun = false;
     bool ending = false;
 };
@@ -160,6 +162,8 @@ void AuditModel::run()
         // Output without one record is no audit: it must not replace the report or the history.
         if (m_run->records == 0)
             end(End::failed, Text::tr("The audit gave no results. The audit script printed nothing this app could read."));
+        else if (!m_run->sawDone)
+            end(End::failed, Text::tr("The audit ended early. The results so far are shown."));
         else
             end(End::finished);
     });
@@ -181,6 +185,8 @@ void AuditModel::applyRecords(const QList<ReportLine> &records)
         audit->builder.apply(record);
         if (record.t == u"section" && record.title)
             step = record.title;
+        else if (record.t == u"done")
+            audit->sawDone = true;
     }
     audit->records += records.size();
     setSections(audit->builder.sections);

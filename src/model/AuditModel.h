@@ -4,7 +4,7 @@
 #include "audit/CleanupRecord.h"
 #include "audit/CleanupSpace.h"
 #include "report/Report.h"
-#include "audit/SearchFilter.h"
+#include "tools/SearchFilter.h"
 #include "cleanup/Cleaner.h"
 #include "cleanup/CleanupOptions.h"
 #include "cleanup/CleanupReview.h"
@@ -20,6 +20,7 @@
 
 #include <QDateTime>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -116,8 +117,6 @@ public:
     // Reads the stored settings from `defaults` in place of the standard store.
     explicit AuditModel(Defaults &defaults, QObject *parent = nullptr);
     ~AuditModel() override;
-
-    // "search", "cleanup" … : the selections that name a page rather than a report section.
 
     // Free bytes on the home folder's volume; nothing when they cannot be read. Any thread.
     static std::optional<qint64> freeSpace();
@@ -275,7 +274,31 @@ public:
     void performCleanup(const QList<CleanupPlan> &plans);
     void removeOldBackups() const;
 
+    // --- Remembered addresses and Wi-Fi networks (AuditModelAddresses.cpp, AuditModelWiFi.cpp) ---
+    // Reads the list again; only the newest load started publishes its result.
+    void loadRememberedAddresses();
+    // Measures the plan forgetting the ticked addresses, then opens the confirmation sheet.
+    void reviewForgetAddresses();
+    // Lists the networks again; only the newest listing started publishes its result, so one that
+    // began before a clean-up cannot bring forgotten networks back.
+    void findWiFiNetworks();
+    // Reads when each network was last joined (macOS asks for an administrator).
+    void readWiFiDates();
+    // Opens the confirmation sheet with the plan forgetting the ticked networks.
+    void reviewForgetWiFi();
+    // --- end of remembered addresses and Wi-Fi networks ---
+
+    // Word search: the terms the typed text gives now, the run of the script's search mode into
+    // the search fields, and the hand-over of the ticked sites to a targeted clean-up review.
+    QStringList pendingTerms() const;
+    void startSearch();
+    void reviewForgetSearchSites();
+
 private:
+    class SearchRun;
+    void search(const QStringList &terms);
+    void endSearch(const std::optional<QString> &message);
+
     void publishReview(const QList<CleanupPlan> &plans, const QList<CleanupGuide> &guides = {});
     // Measures the target's plans; when none has anything to clear, `nothingFound` is the outcome.
     void review(const CleanupTarget &target, const QString &nothingFound);
@@ -441,5 +464,22 @@ private:
 
     std::optional<CleanupBefore> m_cleanupBefore;
     AuditRun *m_run = nullptr;  // the audit started and not yet ended; a child of the model
+    SearchRun *m_searchRun = nullptr;  // the search started and not yet ended; a child of the model
     SavePanel m_savePanel;
+
+    // --- Remembered addresses and Wi-Fi networks: the number of the newest read started ---
+    quint64 m_addressLoads = 0;
+    quint64 m_wifiListings = 0;
+    // Hands the worker's result to `done` on the main thread; nothing is called once the model is
+    // gone, however long the worker still runs.
+    template <typename T, typename Done>
+    void whenFinished(const QFuture<T> &future, Done done)
+    {
+        auto *watcher = new QFutureWatcher<T>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [watcher, done = std::move(done)] {
+            watcher->deleteLater();
+            done(watcher->result());
+        });
+        watcher->setFuture(future);
+    }
 };

@@ -123,9 +123,11 @@ void AuditModel::review(const CleanupTarget &target, const QString &nothingFound
         }
         result.appsToQuit = cleaner.appsToQuit(result.plans);
         return result;
-    }).then(this, [this, nothingFound](const Measured &result) {
+    }).then(this, [this, nothingFound, page = m_selection](const Measured &result) {
         setIsCleaning(false);
         if (result.plans.isEmpty()) {
+            // The text shows in the result panel of the page that asked.
+            setCleanupOutcomePage(page);
             setCleanupOutcome(Cleaner::Outcome{{nothingFound}, {}});
             return;
         }
@@ -196,8 +198,14 @@ void AuditModel::performCleanup(const QList<CleanupPlan> &plans)
             setCleanupSelection(selection);
             if (m_removal && !QFileInfo::exists(m_removal->app.toLocalFile()))
                 setRemoval(std::nullopt);
+            if (m_wifiNetworks)
+                findWiFiNetworks();
+            if (m_rememberedAddresses)
+                loadRememberedAddresses();
             setIsCleaning(false);
             auditAfterCleanup(before, result.outcome);
+            // Back to the page that shows the result.
+            setSelection(m_cleanupOutcomePage);
         });
 }
 

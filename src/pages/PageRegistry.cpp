@@ -1,5 +1,10 @@
 #include "pages/PageRegistry.h"
 
+#include "cleanup_ui/CleanupPage.h"
+#include "cleanup_ui/OutcomeView.h"  // CleanupPage.h holds a pointer that needs the whole type
+#include "cleanup_ui/WiFiPage.h"
+#include "pages/AddressesPage.h"
+#include "pages/SearchView.h"
 #include "platform/Text.h"
 #include "widgets/PageTint.h"
 
@@ -21,15 +26,15 @@ const QList<Page> &all()
         {u"remove-app", QT_TRANSLATE_NOOP("Vellumark", "Remove an App"), u"xmark.app", CleanUp, Count::None, removeApp,
          nullptr},
         {u"wifi", QT_TRANSLATE_NOOP("Vellumark", "Wi-Fi Networks"), u"wifi", CleanUp, Count::WiFiNetworks, wifi,
-         nullptr},
+         [](AuditModel &model) -> QWidget * { return WiFiPage::make(model); }},
         {u"addresses", QT_TRANSLATE_NOOP("Vellumark", "Remembered Addresses"), u"at", CleanUp, Count::Addresses,
-         addresses, nullptr},
+         addresses, [](AuditModel &model) -> QWidget * { return AddressesPage::make(model); }},
         {u"by-hand", QT_TRANSLATE_NOOP("Vellumark", "By Hand"), u"hand.point.up.left", CleanUp, Count::Guides, byHand,
          nullptr},
         {u"schedule", QT_TRANSLATE_NOOP("Vellumark", "Schedule"), u"calendar.badge.clock", CleanUp, Count::None,
          schedule, nullptr},
         {u"search", QT_TRANSLATE_NOOP("Vellumark", "Word Search"), u"text.magnifyingglass", Tools, Count::None, search,
-         nullptr},
+         [](AuditModel &model) -> QWidget * { return new SearchView(model); }},
         {u"privacy-settings", QT_TRANSLATE_NOOP("Vellumark", "Privacy Settings"), u"hand.raised", Tools, Count::None,
          privacy, nullptr},
         {u"photo-locations", QT_TRANSLATE_NOOP("Vellumark", "Photo Locations"), u"location.slash", Tools, Count::None,

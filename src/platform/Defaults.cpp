@@ -48,12 +48,13 @@ std::optional<QDateTime> Defaults::dateValue(const QString &key) const
     return date;
 }
 
-void Defaults::setValue(const QString &key, const QVariant &value)
+bool Defaults::setValue(const QString &key, const QVariant &value)
 {
     QMutexLocker locker(&m_lock);
     m_store->setValue(key, value);
     // A headless run ends the process right after writing; nothing may wait for a later flush.
     m_store->sync();
+    return m_store->status() == QSettings::NoError;
 }
 
 void Defaults::remove(const QString &key)

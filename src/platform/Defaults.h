@@ -33,8 +33,8 @@ public:
     // Nothing when absent or when the value is not a date.
     std::optional<QDateTime> dateValue(const QString &key) const;
 
-    // Written to the store at once.
-    void setValue(const QString &key, const QVariant &value);
+    // Written to the store at once; false when the store could not be written.
+    bool setValue(const QString &key, const QVariant &value);
     void remove(const QString &key);
 
     // The volatile layer: holds for the life of this process only.

@@ -1,26 +1,13 @@
 #include "platform/FullDiskAccess.h"
 
 #include "platform/AppInfo.h"
+#include "platform/FileKind.h"
 #include "platform/SystemPaths.h"
 
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
-
-#include <cerrno>
-#include <sys/stat.h>
-
-namespace {
-
-// Only a folder that is plainly not there counts; any other failure (a refusal) is not "absent".
-bool isAbsent(const QString &path)
-{
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
-}
-
-} // namespace
 
 namespace FullDiskAccess {
 
@@ -32,7 +19,8 @@ QString probeFile()
 bool isGranted()
 {
     const QString file = probeFile();
-    if (isAbsent(QFileInfo(file).path()))
+    // Only a folder that is plainly not there counts; any other failure (a refusal) is not "absent".
+    if (FileKind::isAbsent(QFileInfo(file).path()))
         return true;
     QFile probe(file);
     return probe.open(QIODevice::ReadOnly);

@@ -1,5 +1,6 @@
 #include "widgets/StatTile.h"
 
+#include "widgets/FigureText.h"
 #include "widgets/PlainLabel.h"
 #include "widgets/SymbolView.h"
 
@@ -9,11 +10,12 @@
 StatTile::StatTile(const QString &value, const QString &caption, const QString &systemImage, QWidget *parent)
     : Card(parent),
       m_symbol(new SymbolView(systemImage)),
-      m_value(PlainLabel::make(value, Theme::TextStyle::Title3, QFont::DemiBold)),
+      m_value(new FigureText(value)),
       m_caption(PlainLabel::make(caption, Theme::TextStyle::Caption))
 {
     setPadding({12, 10, 12, 10});
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    Theme::setTextStyle(m_value, Theme::TextStyle::Title3, QFont::DemiBold);
 
     m_symbol->setSymbolSize(Theme::pixelSize(Theme::TextStyle::Title2));
     m_symbol->setSlotWidth(28);

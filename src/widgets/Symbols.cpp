@@ -52,6 +52,7 @@ constexpr std::array rows{
     Row{u"chevron.right", u"chevron-right"},
     Row{u"circle", u"circle"},
     Row{u"circle.fill", u"circle", true},
+    Row{u"checklist", u"list-checks"},
     Row{u"clock.arrow.circlepath", u"history"},
     Row{u"cylinder.split.1x2", u"database"},
     Row{u"doc.richtext", u"file-text"},

@@ -44,13 +44,14 @@ void DetailPane::scheduleRefresh()
 
 QWidget *DetailPane::page(const QString &pageId)
 {
-    QWidget *&page = m_pages[pageId];
-    if (!page) {
+    if (!m_page || m_pageId != pageId) {
+        dropPage();
         const PageRegistry::Page *entry = PageRegistry::find(pageId);
-        page = entry && entry->make ? entry->make(m_model) : new UnbuiltPageView(pageId);
-        m_stack->addWidget(page);
+        m_page = entry && entry->make ? entry->make(m_model) : new UnbuiltPageView(pageId);
+        m_pageId = pageId;
+        m_stack->addWidget(m_page);
     }
-    return page;
+    return m_page;
 }
 
 void DetailPane::refreshNow()
@@ -75,4 +76,17 @@ void DetailPane::refreshNow()
         shown = m_overview;
     }
     m_stack->setCurrentWidget(shown);
+    if (m_page && shown != m_page)
+        dropPage();
+}
+
+void DetailPane::dropPage()
+{
+    // Later: the selection may have changed from inside the page (a button on it).
+    if (m_page) {
+        m_stack->removeWidget(m_page);
+        m_page->hide();
+        m_page->deleteLater();
+        m_page.clear();
+    }
 }

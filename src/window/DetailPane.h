@@ -3,7 +3,7 @@
 #include "widgets/CoalescedRefresh.h"
 #include "window/DetailRoute.h"
 
-#include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 class AuditModel;
@@ -35,6 +35,7 @@ public:
 private:
     void scheduleRefresh();
     QWidget *page(const QString &pageId);
+    void dropPage();
 
     AuditModel &m_model;
     BannerStrip *m_banners;
@@ -42,7 +43,10 @@ private:
     EmptyStateView *m_empty;
     OverviewView *m_overview;
     SectionDetailView *m_section = nullptr;
-    QHash<QString, QWidget *> m_pages;
+    // The fixed page on show; a page is built anew each time it is selected, so its own view
+    // state starts afresh, and goes when another is selected.
+    QPointer<QWidget> m_page;
+    QString m_pageId;
     DetailRoute::Route m_route;
     CoalescedRefresh m_refresh{this, &DetailPane::refreshNow};
 };

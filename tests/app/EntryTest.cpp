@@ -5,6 +5,7 @@
 #include "model/AuditModel.h"
 #include "fixtures/TempHome.h"
 #include "platform/Defaults.h"
+#include "updater/Updater.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -97,6 +99,33 @@ TEST(AppDelegateTest, CaptureAndQuitRule)
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
         EXPECT_EQ(AppDelegate::capture(c.arguments, c.demo), c.capture);
         EXPECT_EQ(AppDelegate::shouldTerminateAfterLastWindowClosed(c.arguments), c.quitsWithLastWindow);
+    }
+}
+
+// A launch that captures nothing starts the updater's checks; a capture launch doesn't.
+TEST(AppDelegateTest, OrdinaryLaunchStartsTheUpdater)
+{
+    const struct
+    {
+        QStringList arguments;
+        bool demo;
+        bool started;
+    } cases[] = {
+        {{u"vellumark"_s}, false, true},
+        {{u"vellumark"_s, u"--demo"_s}, true, false},
+        {{u"vellumark"_s, u"--demo"_s, u"--press-shots"_s, u"/tmp/shots"_s}, true, false},
+        {{u"vellumark"_s, u"--demo"_s, u"--demo-video"_s, u"/tmp/v.mp4"_s}, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        Updater::Setup setup;
+        setup.application = u"/Applications/Vellumark.app"_s;
+        setup.launchDelay = std::chrono::hours(1);
+        Updater updater(setup);
+        QWidget window;
+        AppDelegate::didFinishLaunching(&window, c.arguments, c.demo, updater);
+        // The weekly timer is the sign of a start.
+        EXPECT_EQ(updater.findChildren<QTimer *>().size(), c.started ? 1 : 0);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "fixtures/WindowFixture.h"
 #include "app/MenuCommands.h"
+#include "fixtures/WaitFor.h"
 #include "platform/AppInfo.h"
+#include "updater/Updater.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +27,7 @@ class MenuCommandsTest : public WindowFixture
 {
 protected:
     MenuCommandsTest()
-        : window(model), commands(model, [this](AppWindow opened) {
+        : window(model), commands(model, updater, [this](AppWindow opened) {
               opens.append(opened);
               modelChangedBeforeOpen.append(model.selection() == u"search"_s || model.showWizard()
                                             || model.showWelcome() || model.showAccessSetup());
@@ -51,6 +53,13 @@ protected:
     }
 
     MainWindow window;
+    // Its feed is a local port where nothing listens: a manual check fails at once.
+    Updater updater{[] {
+        Updater::Setup setup;
+        setup.feed = QUrl(u"https://127.0.0.1:1/release.json"_s);
+        setup.mirrorHost = u"127.0.0.1"_s;
+        return setup;
+    }()};
     MenuCommands commands;
     QList<AppWindow> opens;
     QList<bool> modelChangedBeforeOpen;
@@ -153,7 +162,10 @@ TEST_F(MenuCommandsTest, CommandsOpenTheirWindowFirst)
         {commands.cleanupWizard(), AppWindow::Main, [this] { return model.showWizard(); }},
         {commands.welcome(), AppWindow::Main, [this] { return model.showWelcome(); }},
         {commands.accessSetup(), AppWindow::Main, [this] { return model.showAccessSetup(); }},
-        {commands.checkForUpdates(), AppWindow::Main, [] { return true; }},
+        {commands.checkForUpdates(), AppWindow::Main,
+         [this] {
+             return waitFor([this] { return updater.failed() == u"Couldn't reach 127.0.0.1 to check for updates."_s; });
+         }},
         {commands.about(), AppWindow::About, [] { return true; }},
     };
     for (const auto &c : cases) {

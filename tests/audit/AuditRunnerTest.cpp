@@ -113,6 +113,9 @@ TEST_F(AuditRunnerTest, ReadsEveryLineEndAndSkipsWhatDoesNotDecode)
          R"(head -c 300000 /dev/zero | tr '\0' x >&2; printf '{"t":"note","text":"a"}\n'; echo oops >&2; printf '{"t":"note","text":"b"}\n')",
          ab},
         {"exit status 1 after records", R"(printf '{"t":"note","text":"a"}\n{"t":"note","text":"b"}\n'; exit 1)", ab},
+        {"a line past the limit between records",
+         R"(printf '{"t":"note","text":"a"}\n'; head -c 20000000 /dev/zero | tr '\0' x; printf '\n{"t":"note","text":"b"}\n')",
+         ab},
     };
     for (const Case &c : cases) {
         useScript(c.script);
@@ -199,13 +202,15 @@ TEST_F(AuditRunnerTest, ConsumerMayCancelOrDropTheStreamFromItsOwnSlots)
     EXPECT_FALSE(stream);
 }
 
-QList<QByteArray> splitLines(const QList<QByteArray> &chunks)
+QList<QByteArray> splitLines(const QList<QByteArray> &chunks, qsizetype limit = LineSplitter::defaultLimit)
 {
     QList<QByteArray> lines;
-    LineSplitter splitter;
+    LineSplitter splitter(limit);
     const auto keep = [&lines](QByteArrayView line) { lines << line.toByteArray(); };
-    for (const QByteArray &chunk : chunks)
+    for (const QByteArray &chunk : chunks) {
         splitter.feed(chunk, keep);
+        EXPECT_LE(splitter.pending(), limit);
+    }
     splitter.finish(keep);
     return lines;
 }
@@ -231,6 +236,26 @@ TEST(LineSplitter, BreaksAtLfCrAndCrLfWhereverTheReadsEnd)
         for (const char byte : c.output)
             bytes << QByteArray(1, byte);
         EXPECT_EQ(splitLines(bytes), c.lines) << c.output.toStdString();
+    }
+}
+
+TEST(LineSplitter, ALineOverTheLimitIsNeverHeldAndReadingGoesOn)
+{
+    struct Case { QByteArray output; QList<QByteArray> lines; };
+    const Case cases[] = {
+        {"abcd\nabcde\nxy\n", {"abcd", "xy"}},
+        {"a\nlonglonglong\r\nb", {"a", "b"}},
+        {"toolongline\rok\n", {"ok"}},
+        {"ok\nneverending-neverending", {"ok"}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(splitLines({c.output}, 4), c.lines) << c.output.toStdString();
+        for (qsizetype at = 0; at <= c.output.size(); ++at)
+            EXPECT_EQ(splitLines({c.output.left(at), c.output.mid(at)}, 4), c.lines) << c.output.toStdString() << " at " << at;
+        QList<QByteArray> bytes;
+        for (const char byte : c.output)
+            bytes << QByteArray(1, byte);
+        EXPECT_EQ(splitLines(bytes, 4), c.lines) << c.output.toStdString();
     }
 }
 

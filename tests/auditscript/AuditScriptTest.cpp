@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -142,7 +143,12 @@ ScriptRun runScript(const QString &home, const QStringList &arguments)
     process.start(u"/bin/bash"_s,
                   QStringList{QStringLiteral(VELLUMARK_SOURCE_DIR) + u"/resources/mac-cairn-watch.sh"_s, u"-json"_s}
                       + arguments);
-    process.waitForFinished(-1);
+    // Bounded, so that a script that hangs fails the test instead of stopping the suite.
+    if (!process.waitForFinished(120'000)) {
+        process.kill();
+        process.waitForFinished(10'000);
+        ADD_FAILURE() << "the script did not finish within two minutes";
+    }
     ScriptRun run;
     run.lines = process.readAllStandardOutput().split('\n');
     if (!run.lines.isEmpty() && run.lines.last().isEmpty())
@@ -341,4 +347,198 @@ TEST_F(AuditScript, SearchFindsTermsAsTextInHistoriesDownloadsAndNames)
     ASSERT_NE(shell, nullptr);
     EXPECT_EQ(shell->status, FindingStatus::found);
     EXPECT_EQ(snapshot(s_home->root()), before);
+}
+
+namespace {
+
+// Every path the report names, from its findings and their items.
+QStringList reportedPaths(const ReportBuilder &report)
+{
+    QStringList paths;
+    for (const ReportSection &section : report.sections) {
+        for (const Finding &finding : section.findings) {
+            if (finding.path && !finding.path->isEmpty())
+                paths << *finding.path;
+            for (const ReportItem &item : finding.items) {
+                if (item.path)
+                    paths << *item.path;
+            }
+        }
+    }
+    return paths;
+}
+
+bool somethingAt(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+QStringList itemPaths(const Finding *finding)
+{
+    QStringList paths;
+    if (finding) {
+        for (const ReportItem &item : finding->items)
+            paths << item.path.value_or(QString());
+    }
+    return paths;
+}
+
+} // namespace
+
+// A pipe or a device file where the audit expects a file is never read: the audit, and the
+// search, still end with their last record.
+TEST(AuditScriptOddFiles, PipesAndDeviceFilesAreNeverRead)
+{
+    TempHome home;
+    const MacHome::Paths mac = MacHome::standard(home.root());
+    enum Kind { Pipe, Zeros };
+    struct Case
+    {
+        QString path;  // relative to the home
+        Kind kind;
+        const char *section;
+        const char *label;
+        const char *value;  // what the row says instead of reading it
+    };
+    const QString chrome = u"Library/Application Support/Google/Chrome/Default/"_s;
+    const QString backup = QDir(home.root()).relativeFilePath(mac.deviceBackup);
+    const Case cases[] = {
+        {u".zsh_history"_s, Zeros, "Shell history, clipboard and printing", "Shell history (zsh)", "not a file"},
+        {u".bash_history"_s, Pipe, "Shell history, clipboard and printing", "Shell history (bash)", "not a file"},
+        {u"Library/Spelling/LocalDictionary"_s, Pipe, "Keyboard and spelling", "Learned spellings", "not a file"},
+        {u"Library/Safari/History.db"_s, Pipe, "Safari", "Safari history", "not a file"},
+        {chrome + u"TransportSecurity"_s, Zeros, "Chrome-family browsers", "Chrome (Default) secure-site list", "not a file"},
+        {u"Library/Preferences/com.apple.dock.plist"_s, Pipe, "Tor Browser", "Tor in the Dock", "not in the Dock"},
+        {u"Library/Preferences/com.apple.finder.plist"_s, Zeros, "Recent items and window state", "Finder recent folders", "none"},
+        {u"Library/LaunchAgents/com.example.pipe.plist"_s, Pipe, nullptr, nullptr, nullptr},
+        {backup + u"/Info.plist"_s, Pipe, "iPhone and iPad backups", "Backup of 00008110-000A1B2C3D4E5F60", nullptr},
+    };
+    for (const Case &c : cases) {
+        const QString path = home.path(c.path);
+        QFile::remove(path);
+        QDir().mkpath(QFileInfo(path).path());
+        if (c.kind == Pipe)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << c.path.toStdString();
+        else
+            ASSERT_TRUE(QFile::link(u"/dev/zero"_s, path)) << c.path.toStdString();
+    }
+
+    const ScriptRun audit = runScript(home.root(), {u"-v"_s, u"-deep"_s});
+    EXPECT_TRUE(audit.allDecoded);
+    ASSERT_FALSE(audit.lines.isEmpty());
+    EXPECT_TRUE(audit.lines.last().startsWith(R"({"t":"done")"));
+    for (const Case &c : cases) {
+        if (!c.section)
+            continue;
+        SCOPED_TRACE(c.path.toStdString());
+        const Finding *finding = findingOf(audit.report, QString::fromUtf8(c.section), QString::fromUtf8(c.label));
+        ASSERT_NE(finding, nullptr);
+        if (c.value) {
+            EXPECT_EQ(finding->value, QString::fromUtf8(c.value));
+            EXPECT_EQ(finding->status, FindingStatus::missing);
+        }
+    }
+    EXPECT_FALSE(audit.report.needsFullDiskAccess);
+
+    const ScriptRun search = runScript(home.root(), {u"-search"_s, u"example"_s});
+    EXPECT_TRUE(search.allDecoded);
+    ASSERT_FALSE(search.lines.isEmpty());
+    EXPECT_TRUE(search.lines.last().startsWith(R"({"t":"done")"));
+}
+
+// A name holding a line break is one place: it is reported whole, and no piece of it becomes a
+// place of its own.
+TEST(AuditScriptOddFiles, NamesWithLineBreaksAreReportedWholeAndSplitIntoNothing)
+{
+    TempHome home;
+    MacHome::standard(home.root());
+    const QString downloaded = home.path(u"Downloads/report\nexample.pdf"_s);
+    Fixture::writeFile(downloaded, "pdf");
+    Fixture::setXattr(downloaded, u"com.apple.metadata:kMDItemWhereFroms"_s,
+                      MacHome::binaryPlist({u"https://example.com/report.pdf"_s}));
+    const QString installer = home.path(u"Downloads/tor\nbrowser-13.0.dmg"_s);
+    Fixture::writeFile(installer, "dmg");
+    const QString state = home.path(u"Library/Saved Application State/com.apple.Safari\nsecond.savedState"_s);
+    Fixture::writeFile(state + u"/data.data"_s, "state");
+    const QString agent = home.path(u"Library/LaunchAgents/com.example\nodd.plist"_s);
+    Fixture::writeFile(agent, MacHome::xmlPlist(u"<key>Label</key><string>odd</string>"
+                                                u"<key>Program</key><string>/Applications/Gone.app/helper</string>"_s));
+    const QString cache = home.path(u"Library/Caches/odd\n99999999\tphantom"_s);
+    Fixture::writeFile(cache + u"/big"_s, QByteArray(300000, 'c'));
+    const QString note = home.path(u"Documents/plan\nexample.txt"_s);
+    Fixture::writeFile(note, "x");
+
+    const ScriptRun audit = runScript(home.root(), {u"-deep"_s});
+    EXPECT_TRUE(audit.allDecoded);
+    const ScriptRun search = runScript(home.root(), {u"-search"_s, u"example"_s});
+    EXPECT_TRUE(search.allDecoded);
+
+    EXPECT_TRUE(itemPaths(findingOf(audit.report, u"Download history"_s, u"Files that remember where they came from"_s))
+                    .contains(downloaded));
+    EXPECT_TRUE(itemPaths(findingOf(audit.report, u"Tor Browser"_s, u"Tor installer files in Downloads"_s)).contains(installer));
+    EXPECT_TRUE(itemPaths(findingOf(audit.report, u"Recent items and window state"_s, u"Saved Application State (all apps)"_s))
+                    .contains(state));
+    EXPECT_TRUE(itemPaths(findingOf(audit.report, u"Startup items left by removed apps"_s, u"Startup items of removed apps"_s))
+                    .contains(agent));
+    const Finding *deepCache = findingOf(audit.report, u"Deep scan: largest caches"_s, u"odd\n99999999\tphantom"_s);
+    ASSERT_NE(deepCache, nullptr);
+    EXPECT_EQ(deepCache->path.value_or(QString()), cache);
+    EXPECT_TRUE(itemPaths(findingOf(search.report, u"File and folder names"_s, u"Documents"_s)).contains(note));
+
+    for (const ScriptRun *run : {&audit, &search}) {
+        for (const QString &path : reportedPaths(run->report)) {
+            EXPECT_TRUE(QDir::isAbsolutePath(path)) << path.toStdString();
+            EXPECT_TRUE(somethingAt(path)) << path.toStdString();
+        }
+    }
+}
+
+// Texts of any length and content reach the report exactly, control characters included.
+TEST(AuditScriptOddFiles, LongTextsWithControlCharactersAreEscapedWhole)
+{
+    TempHome home;
+    QString program = u"/Applications/Gone.app/"_s;
+    for (int i = 0; i < 20000; ++i)
+        program += u"\u0001\u001f\"\\\t\u007f"_s;
+    Fixture::writeFile(home.path(u"Library/LaunchAgents/com.example.long.plist"_s),
+                       MacHome::xmlPlist(u"<key>Label</key><string>long</string><key>Program</key><string>"_s + program
+                                         + u"</string>"_s));
+
+    const ScriptRun run = runScript(home.root(), {});
+    EXPECT_TRUE(run.allDecoded);
+    const Finding *startup = findingOf(run.report, u"Startup items left by removed apps"_s, u"Startup items of removed apps"_s);
+    ASSERT_NE(startup, nullptr);
+    ASSERT_EQ(startup->items.size(), 1);
+    EXPECT_EQ(startup->items.first().text, u"com.example.long.plist starts "_s + program + u", which is gone"_s);
+}
+
+// A database beside a hot journal (a writer killed mid-transaction) reads as it was last
+// committed; the database and its journal stay as they were.
+TEST(AuditScriptOddFiles, ADatabaseWithAHotJournalReadsAsCommitted)
+{
+    TempHome home;
+    const QString database = home.path(u"Library/Safari/History.db"_s);
+    Fixture::sqlite(database, u"CREATE TABLE history_items(id INTEGER PRIMARY KEY, url TEXT);"
+                              u"CREATE TABLE history_visits(id INTEGER PRIMARY KEY, history_item INTEGER, visit_time REAL, title TEXT);"
+                              u"INSERT INTO history_items VALUES(1, 'https://example.com/');"
+                              u"WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 20000)"
+                              u" INSERT INTO history_visits SELECT x, 1, 700000000 + x, hex(randomblob(40)) FROM n;"_s);
+    QProcess writer;
+    writer.start(u"/usr/bin/sqlite3"_s, {u"-batch"_s, u"-init"_s, u"/dev/null"_s, database});
+    // A tiny page cache makes the writer put its uncommitted pages into the database file.
+    writer.write("PRAGMA journal_mode=DELETE; PRAGMA cache_size=5; BEGIN; DELETE FROM history_visits WHERE id > 100;"
+                 " SELECT 'held';\n");
+    while (!writer.readAllStandardOutput().contains("held") && writer.waitForReadyRead(30'000)) {
+    }
+    writer.kill();
+    writer.waitForFinished(10'000);
+    ASSERT_GT(QFileInfo(database + u"-journal"_s).size(), 0) << "no hot journal was left";
+    const auto before = snapshot(home.path(u"Library/Safari"_s));
+
+    const ScriptRun run = runScript(home.root(), {});
+    const Finding *history = findingOf(run.report, u"Safari"_s, u"Safari history"_s);
+    ASSERT_NE(history, nullptr);
+    EXPECT_TRUE(history->value.contains(u", 20000 visits"_s)) << history->value.toStdString();
+    EXPECT_EQ(snapshot(home.path(u"Library/Safari"_s)), before);
 }

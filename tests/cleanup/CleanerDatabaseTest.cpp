@@ -274,3 +274,98 @@ TEST(CleanerDatabase, OldBackupsGoAfterExactlyTheLimit)
     CleanupHome empty;  // no backups folder at all
     empty.cleaner().removeOldBackups(7, QDateTime::currentDateTimeUtc());
 }
+
+TEST(CleanerDatabase, EveryEditedDatabaseKeepsItsOwnBackup)
+{
+    CleanupHome fixture;
+    const MacHome::Options kit;
+    const QString chrome = MacHome::chromiumProfile(fixture.home.root(), QStringLiteral("Google/Chrome"),
+                                                    QStringLiteral("Chrome"), QStringLiteral("Default"), kit)
+                               .history;
+    // Another database whose last four path components read the same, with one site less.
+    MacHome::Options fewer = kit;
+    fewer.sites.removeLast();
+    const QString namesake = MacHome::chromiumProfile(fixture.home.root(), QStringLiteral("Old Mac/Google/Chrome"),
+                                                      QStringLiteral("Chrome"), QStringLiteral("Default"), fewer)
+                                 .history;
+    const int urls = rows(chrome, QStringLiteral("urls"));
+    const int visits = rows(chrome, QStringLiteral("visits"));
+    const int namesakeUrls = rows(namesake, QStringLiteral("urls"));
+    ASSERT_NE(urls, namesakeUrls);
+    Cleaner cleaner = fixture.cleaner();
+    const QString name = QStringLiteral("/Google Chrome Default History");
+
+    const Cleaner::Outcome first = cleaner.perform({clearPlan(QStringLiteral("Chrome"), chrome, {QStringLiteral("urls")}),
+                                                    clearPlan(QStringLiteral("Old"), namesake, {QStringLiteral("urls")})},
+                                                   kStamp);
+    // A second run within the same second, so with the same stamp.
+    const Cleaner::Outcome second =
+        cleaner.perform({clearPlan(QStringLiteral("Chrome"), chrome, {QStringLiteral("visits")})}, kStamp);
+
+    ASSERT_EQ(first.done.size(), 2);
+    ASSERT_EQ(second.done.size(), 1);
+    const QString folder = cleaner.backupFolder(kStamp);
+    EXPECT_EQ(rows(folder + name, QStringLiteral("urls")), urls);
+    EXPECT_EQ(rows(folder + name + QStringLiteral(" 2"), QStringLiteral("urls")), namesakeUrls);
+    EXPECT_EQ(rows(folder + QStringLiteral(" 2") + name, QStringLiteral("urls")), 0);
+    EXPECT_EQ(rows(folder + QStringLiteral(" 2") + name, QStringLiteral("visits")), visits);
+    EXPECT_EQ(QDir(cleaner.backups).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("2026-03-01T09-05-07Z"), QStringLiteral("2026-03-01T09-05-07Z 2")}));
+}
+
+TEST(CleanerDatabase, BackupsNeverReachOutsideThroughALink)
+{
+    struct Case
+    {
+        const char *name;
+        // Puts something other than the user's own folder at `backups`, pointing into `outside`.
+        void (*place)(const QString &backups, const QString &outside);
+    };
+    const Case cases[] = {
+        {"link to a folder", [](const QString &backups, const QString &outside) { QFile::link(outside, backups); }},
+        {"link to a file",
+         [](const QString &backups, const QString &outside) { QFile::link(outside + QStringLiteral("/keep.txt"), backups); }},
+        {"dangling link",
+         [](const QString &backups, const QString &outside) { QFile::link(outside + QStringLiteral("/none"), backups); }},
+    };
+    for (const Case &c : cases) {
+        CleanupHome fixture;
+        const QString path = MacHome::chromiumProfile(fixture.home.root(), QStringLiteral("Google/Chrome"),
+                                                      QStringLiteral("Chrome"), QStringLiteral("Default"), {})
+                                 .history;
+        const QByteArray kept = bytes(path);
+        Cleaner cleaner = fixture.cleaner();
+        QTemporaryDir outside;
+        Fixture::writeFile(outside.filePath(QStringLiteral("keep.txt")), "keep");
+        Fixture::writeFile(outside.filePath(QStringLiteral("2020-01-01T00-00-00Z/History")), "old");
+        QFile::setPermissions(outside.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                  | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                  | QFileDevice::ExeOther);
+        const auto before = Fixture::tree(outside.path());
+        QDir().mkpath(QFileInfo(cleaner.backups).path());
+        c.place(cleaner.backups, outside.path());
+
+        const Cleaner::Outcome outcome =
+            cleaner.perform({clearPlan(QStringLiteral("History"), path, {QStringLiteral("urls")})}, kStamp);
+        cleaner.removeOldBackups(0, QDateTime::currentDateTimeUtc().addDays(30));
+
+        EXPECT_EQ(outcome.failed, QStringList{QStringLiteral("History: The backup folder couldn't be made.")}) << c.name;
+        EXPECT_EQ(bytes(path), kept) << c.name;
+        EXPECT_EQ(Fixture::tree(outside.path()), before) << c.name;
+    }
+
+    // Inside a real backups folder, removing old backups deletes links, never what they point at.
+    CleanupHome fixture;
+    Cleaner cleaner = fixture.cleaner();
+    QTemporaryDir outside;
+    Fixture::writeFile(outside.filePath(QStringLiteral("keep.txt")), "keep");
+    const auto before = Fixture::tree(outside.path());
+    Fixture::writeFile(cleaner.backupFolder(kStamp) + QStringLiteral("/History"), "db");
+    QFile::link(outside.path(), cleaner.backupFolder(kStamp) + QStringLiteral("/linked"));
+    QFile::link(outside.path(), cleaner.backups + QStringLiteral("/linked"));
+    cleaner.removeOldBackups(0, QDateTime::currentDateTimeUtc().addDays(30));
+    EXPECT_EQ(Fixture::tree(outside.path()), before);
+    if (QFileInfo(cleaner.backups).birthTime().isValid()) {
+        EXPECT_TRUE(QDir(cleaner.backups).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    }
+}

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,17 @@ TEST_F(StepsTest, ForgettingWiFiChecksWhatIsStillRemembered)
               QStringLiteral("User canceled."));
 }
 
+TEST_F(StepsTest, ForgettingWiFiFailsWhenTheNetworksCannotBeListedAgain)
+{
+    tools.fake(Tool::Osascript);
+    const QString unconfirmed = QStringLiteral("The Wi-Fi networks couldn't be listed to confirm their removal.");
+    tools.missing(Tool::Networksetup);
+    EXPECT_EQ(failureText(cleaner.run(Step::ForgetWiFi{QStringLiteral("en0"), {QStringLiteral("Home")}}, kStamp)), unconfirmed);
+    // A networksetup that runs but knows nothing of the device lists nothing, and says so only on its error stream.
+    tools.fake(Tool::Networksetup, QStringLiteral("Preferred networks on en0:\n"), 4, QStringLiteral("** Error"));
+    EXPECT_FALSE(cleaner.run(Step::ForgetWiFi{QStringLiteral("en0"), {QStringLiteral("Home")}}, kStamp));
+}
+
 TEST_F(StepsTest, AnAppThatWillNotMoveIsDeletedByFinder)
 {
     const QString app = fixture.path(QStringLiteral("Applications/Say \"Hi\" \\ Now.app"));
@@ -193,6 +205,29 @@ TEST_F(StepsTest, UserLaunchItemsNeedNoAdministrator)
                                   {QStringLiteral("bootout"), domain + QStringLiteral("com.example.present")}}));
     EXPECT_EQ(fixture.trashed, QStringList{present});
     EXPECT_TRUE(tools.calls(Tool::Osascript).isEmpty());
+}
+
+TEST_F(StepsTest, TheAdministratorNeverMovesIntoATrashThatIsALink)
+{
+    QTemporaryDir root;
+    SystemPaths::setRootForTesting(root.path());
+    const QString daemon = SystemPaths::path(QStringLiteral("/Library/LaunchDaemons/com.example.helper.plist"));
+    Fixture::writeFile(daemon, "<plist/>");
+    QTemporaryDir outside;
+    Fixture::writeFile(outside.filePath(QStringLiteral("keep.txt")), "keep");
+    const auto before = Fixture::tree(outside.path());
+    ASSERT_TRUE(QFile::link(outside.path(), fixture.path(QStringLiteral(".Trash"))));
+    tools.fake(Tool::Launchctl);
+    tools.fakeScript(Tool::Osascript, QStringLiteral("rm -f '%1'").arg(daemon));
+
+    EXPECT_EQ(failureText(cleaner.run(Step::RemoveLaunchItems{{{daemon, QStringLiteral("com.example.helper"),
+                                                                 LaunchItem::Scope::Daemon}}},
+                                      kStamp)),
+              QStringLiteral("The startup items couldn't be moved."));
+    EXPECT_TRUE(tools.calls(Tool::Osascript).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(daemon));
+    EXPECT_EQ(Fixture::tree(outside.path()), before);
+    SystemPaths::setRootForTesting({});
 }
 
 TEST_F(StepsTest, SystemLaunchItemsGoThroughOneCheckedAdministratorScript)

@@ -146,3 +146,24 @@ TEST(EditorTraces, GoneProjectsAreLocalFoldersThatNoLongerExist)
     EXPECT_EQ(offer("Windsurf: projects it keeps state for", storage.storage()), "nothing");
     EXPECT_TRUE(EditorTraces::goneProjects(storage.storage() + QStringLiteral("/missing")).isEmpty());
 }
+
+TEST(EditorTraces, AProjectWhoseExistenceCannotBeCheckedIsNotGone)
+{
+    WorkspaceStorage storage;
+    QDir().mkpath(storage.project("locked/app"));
+    QDir().mkpath(storage.project("plain"));
+    QFile::link(storage.project("loop"), storage.project("loop"));
+    QFile::link(storage.project("nowhere"), storage.project("dangling"));
+    const auto folder = [&](const char *name) {
+        return "{\"folder\":\"" + storage.fileUrl(name).toUtf8() + "\"}";
+    };
+    const QString gone = storage.entry("gone", folder("plain/deleted"));
+    storage.entry("behind-a-loop", folder("loop/app"));
+    storage.entry("dangling-link", folder("dangling"));
+    storage.entry("unreadable-parent", folder("locked/app"));
+    // The superuser reads any folder; the link loop stands for it there.
+    QFile::setPermissions(storage.project("locked"), {});
+
+    EXPECT_EQ(EditorTraces::goneProjects(storage.storage()), QStringList{gone});
+    QFile::setPermissions(storage.project("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}

@@ -38,6 +38,25 @@ int visits(const QString &history)
     return CleanupFixtures::rows(history, u"visits"_s);
 }
 
+// The real program, started as the login agent starts it: no display, the home's own settings.
+void runScheduled(const QString &home, const QString &config)
+{
+    const QString program = QCoreApplication::applicationDirPath() + u"/../../bin/vellumark"_s;
+    ASSERT_TRUE(QFile::exists(program)) << program.toStdString();
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"HOME"_s, home);
+    environment.insert(u"XDG_CONFIG_HOME"_s, config);
+    environment.remove(u"DISPLAY"_s);
+    environment.remove(u"WAYLAND_DISPLAY"_s);
+    environment.remove(u"QT_QPA_PLATFORM"_s);
+    process.setProcessEnvironment(environment);
+    process.start(program, {u"--scheduled-cleanup"_s});
+    EXPECT_TRUE(process.waitForFinished(120'000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
 } // namespace
 
 TEST_F(HeadlessRun, AnOpenBrowserIsSkippedWithANoteBeforeTheRunsLines)
@@ -72,6 +91,36 @@ TEST_F(HeadlessRun, NotDueChangesNothing)
     EXPECT_GT(visits(mac.chromium.at(2).history), 0);
 }
 
+// A settings store or a log that cannot be written: a file stands where their folder should be,
+// which stops the superuser too.
+TEST_F(HeadlessRun, AStoreThatCannotRecordTheRunTimeRunsNothing)
+{
+    Fixture::writeFile(home.path(u"blocked"_s), "a file, not a folder");
+    Defaults unwritable{std::make_unique<QSettings>(home.path(u"blocked/defaults.ini"_s), QSettings::IniFormat)};
+    setSchedule({1, Unit::Hours, 0}, unwritable, Session::Real);
+    setItems({Item::BrowserHistory}, unwritable, Session::Real);
+
+    runHeadless(home.cleaner(), unwritable, now);
+
+    EXPECT_GT(visits(mac.chromium.at(2).history), 0);
+    EXPECT_FALSE(QFile::exists(home.cleaner().log));
+}
+
+TEST_F(HeadlessRun, AFailureThatCannotBeLoggedSaysSo)
+{
+    home.trashFailure = u"refused"_s;
+    Cleaner cleaner = home.cleaner();
+    Fixture::writeFile(home.path(u"blocked"_s), "a file, not a folder");
+    cleaner.log = home.path(u"blocked/cleanup.log"_s);
+
+    runHeadless(cleaner, defaults, now);
+
+    const std::optional<QString> result = lastResult(defaults);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->endsWith(u" couldn't be cleared, and the clean-up log couldn't be written."_s))
+        << result->toStdString();
+}
+
 TEST(HeadlessResult, Sentences)
 {
     struct Case
@@ -80,6 +129,7 @@ TEST(HeadlessResult, Sentences)
         int failed;
         QSet<QString> open;
         QString text;
+        bool logWritten = true;
     };
     const Case cases[] = {
         {0, 0, {}, u"Nothing to clear."_s},
@@ -87,6 +137,7 @@ TEST(HeadlessResult, Sentences)
         {2, 1, {u"Chrome"_s}, u"Cleared 2 items. Skipped Chrome, which was open. 1 couldn't be cleared; see the clean-up log."_s},
         {0, 0, {u"Chrome"_s, u"Brave"_s}, u"Nothing to clear. Skipped Brave, Chrome, which were open."_s},
         {0, 1, {}, u"Nothing to clear. 1 couldn't be cleared; see the clean-up log."_s},
+        {1, 2, {}, u"Cleared 1 item. 2 couldn't be cleared, and the clean-up log couldn't be written."_s, false},
     };
     for (const Case &c : cases) {
         Cleaner::Outcome outcome;
@@ -94,7 +145,7 @@ TEST(HeadlessResult, Sentences)
             outcome.done << u"plan %1"_s.arg(i);
         for (int i = 0; i < c.failed; ++i)
             outcome.failed << u"failed %1: why"_s.arg(i);
-        EXPECT_EQ(resultText(outcome, c.open), c.text);
+        EXPECT_EQ(resultText(outcome, c.open, c.logWritten), c.text);
     }
 }
 
@@ -143,23 +194,7 @@ TEST(HeadlessCommandLine, ClearsTheChosenItemsOncePerPeriod)
         store.setValue(QString::fromUtf16(Key::schedule), Schedule{1, Unit::Hours, 0}.encoded());
         store.sync();
     }
-    const QString program = QCoreApplication::applicationDirPath() + u"/../../bin/vellumark"_s;
-    ASSERT_TRUE(QFile::exists(program)) << program.toStdString();
-
-    auto run = [&] {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"HOME"_s, home.root());
-        environment.insert(u"XDG_CONFIG_HOME"_s, config);
-        environment.remove(u"DISPLAY"_s);
-        environment.remove(u"WAYLAND_DISPLAY"_s);
-        environment.remove(u"QT_QPA_PLATFORM"_s);
-        process.setProcessEnvironment(environment);
-        process.start(program, {u"--scheduled-cleanup"_s});
-        EXPECT_TRUE(process.waitForFinished(120'000));
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    };
+    const auto run = [&] { runScheduled(home.root(), config); };
     run();
 
     EXPECT_EQ(CleanupFixtures::rows(mac.downloadLog, u"LSQuarantineEvent"_s), 0);
@@ -187,6 +222,28 @@ TEST(HeadlessCommandLine, ClearsTheChosenItemsOncePerPeriod)
     EXPECT_EQ(store.value(QString::fromUtf16(Key::lastRun)).toDateTime(), firstRun);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), logText);
+}
+
+// No item chosen, as the Schedule page stores it, reads back as no item in the agent's process,
+// not as the default items.
+TEST(HeadlessCommandLine, AnEmptyChoiceClearsNothing)
+{
+    TempHome home;
+    const MacHome::Paths mac = MacHome::standard(home.root());
+    const QString config = home.path(u".config"_s);
+    {
+        Defaults store(std::make_unique<QSettings>(config + u"/pellowin/vellumark.conf"_s, QSettings::IniFormat));
+        setItems({}, store, Session::Real);
+        setSchedule({1, Unit::Hours, 0}, store, Session::Real);
+    }
+    const int logged = CleanupFixtures::rows(mac.downloadLog, u"LSQuarantineEvent"_s);
+    ASSERT_GT(logged, 0);
+
+    runScheduled(home.root(), config);
+
+    EXPECT_EQ(CleanupFixtures::rows(mac.downloadLog, u"LSQuarantineEvent"_s), logged);
+    QSettings store(config + u"/pellowin/vellumark.conf"_s, QSettings::IniFormat);
+    EXPECT_EQ(store.value(QString::fromUtf16(Key::lastResult)).toString(), u"Nothing to clear."_s);
 }
 
 TEST(HeadlessPlans, CachePlansFollowTheBrowserTableThenFirefox)

@@ -136,6 +136,12 @@ TEST_F(ScheduleSettings, StoredValuesReadBackInTheNextProcess)
 
     setItems({Item::SavedWindows}, *m_defaults, Session::Real);
     EXPECT_EQ(items(*reopened()), QSet<Item>{Item::SavedWindows});
+
+    // No item chosen stays no item, not the default items.
+    setItems({}, *m_defaults, Session::Real);
+    EXPECT_EQ(items(*m_defaults), QSet<Item>{});
+    EXPECT_TRUE(reopened()->contains(QString::fromUtf16(Key::items)));
+    EXPECT_EQ(items(*reopened()), QSet<Item>{});
 }
 
 TEST_F(ScheduleSettings, UnreadableValuesFallBack)

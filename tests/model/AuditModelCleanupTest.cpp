@@ -91,6 +91,8 @@ TEST_F(AuditModelCleanup, PerformPublishesTheResultAndTheAuditAfterRecordsTheCha
     model.setSelection(u"quick-clean"_s);
 
     model.performCleanup(plans);
+    // The user looks elsewhere while it runs; the end brings back the page that started it.
+    model.setSelection(u"wifi"_s);
     ASSERT_TRUE(waitFor([this] { return model.lastCleanup().has_value(); }, kAuditWait));
 
     EXPECT_FALSE(QFile::exists(home.path(u"old.txt"_s)));
@@ -179,6 +181,8 @@ TEST_F(AuditModelCleanup, ASiteReviewKeepsWhatClearsSomethingOrCouldNotBeCounted
             Fixture::writeFile(history, QByteArray(4096, 'x'));
         model.setCleanupReview(std::nullopt);
         model.setCleanupOutcome(Cleaner::Outcome{{u"earlier"_s}, {}});
+        model.setCleanupOutcomePage(u"cleanup"_s);
+        model.setSelection(u"quick-clean"_s);
         model.setForgetSiteText(c.site);
 
         model.reviewForgetSite();
@@ -189,6 +193,7 @@ TEST_F(AuditModelCleanup, ASiteReviewKeepsWhatClearsSomethingOrCouldNotBeCounted
         if (c.shown.startsWith(u"Nothing"_s)) {
             EXPECT_FALSE(model.cleanupReview());
             EXPECT_EQ(model.cleanupOutcome(), (Cleaner::Outcome{{c.shown}, {}}));
+            EXPECT_EQ(model.cleanupOutcomePage(), u"quick-clean"_s) << "shown on the page that asked";
             continue;
         }
         ASSERT_TRUE(model.cleanupReview());

@@ -211,13 +211,48 @@ TEST_F(AuditModelTest, OutputWithoutARecordIsAFailedAudit)
     EXPECT_EQ(historyFiles(), saved);
 }
 
+TEST_F(AuditModelTest, AScriptThatEndsBeforeItsLastRecordIsAFailedAudit)
+{
+    struct Case
+    {
+        const char *name;
+        QString end;
+    };
+    const Case cases[] = {
+        {"killed", u"kill -KILL $$\n"_s},
+        {"crashed", u"kill -SEGV $$\n"_s},
+        {"broke off", u"exit 0\n"_s},
+        {"broke off with a failure", u"exit 2\n"_s},
+    };
+    const QString partial = uR"(
+printf '%s\n' '{"t":"section","title":"Shell history"}'
+printf '%s\n' '{"t":"row","label":"zsh","value":"12 lines","status":"blocked"}'
+)"_s;
+    for (const Case &c : cases) {
+        auditAfterCleanUp();
+        const QStringList saved = historyFiles();
+        const std::optional<CleanupRecord> earlier = model.lastCleanup();
+
+        script(partial + c.end);
+        audit();
+
+        EXPECT_EQ(model.errorMessage(), u"The audit ended early. The results so far are shown."_s) << c.name;
+        EXPECT_THAT(sectionTitles(), ElementsAre(u"Shell history"_s)) << c.name;
+        EXPECT_TRUE(model.needsFullDiskAccess()) << c.name;
+        EXPECT_EQ(historyFiles(), saved) << c.name;
+        EXPECT_EQ(model.lastCleanup(), earlier) << c.name;
+        EXPECT_TRUE(AuditModelTestAccess::hasCleanupBefore(model)) << c.name;
+        EXPECT_FALSE(model.isRunning()) << c.name;
+    }
+}
+
 TEST_F(AuditModelTest, ReportWithoutFindingsIsShownButNeverBecomesTheNewestHistoryFile)
 {
     script(kReport);
     audit();
     const QStringList saved = historyFiles();
 
-    script(uR"(printf '%s\n' '{"t":"section","title":"Deep scan: Mail"}' '{"t":"note","text":"Nothing here"}')"_s);
+    script(uR"(printf '%s\n' '{"t":"section","title":"Deep scan: Mail"}' '{"t":"note","text":"Nothing here"}' '{"t":"done"}')"_s);
     audit();
     EXPECT_FALSE(model.errorMessage());
     EXPECT_THAT(sectionTitles(), ElementsAre(u"Deep scan: Mail"_s));

@@ -4,11 +4,14 @@
 
 namespace {
 
-TEST(AppInfo, BuildWithoutVersion)
+// Every build carries the project's version and build number.
+TEST(AppInfo, BuildCarriesTheProjectsVersion)
 {
-    EXPECT_EQ(AppInfo::version(), QStringLiteral("development"));
-    EXPECT_EQ(AppInfo::build(), QStringLiteral("0"));
-    EXPECT_EQ(AppInfo::versionDescription(), QStringLiteral("Version development (0)"));
+    EXPECT_EQ(AppInfo::version(), QStringLiteral(VELLUMARK_PROJECT_VERSION));
+    EXPECT_EQ(AppInfo::build(), QStringLiteral(VELLUMARK_PROJECT_BUILD));
+    EXPECT_NE(AppInfo::version(), QStringLiteral("development"));
+    EXPECT_EQ(AppInfo::versionDescription(),
+              QStringLiteral("Version " VELLUMARK_PROJECT_VERSION " (" VELLUMARK_PROJECT_BUILD ")"));
 }
 
 TEST(AppInfo, PagesAreFoldersUnderTheSite)

@@ -25,7 +25,7 @@ TEST(AboutView, ShowsVersionAndLinks)
     EXPECT_EQ(about.size(), QSize(440, 600));
     const auto *version = about.findChild<QLabel *>(QStringLiteral("version"));
     ASSERT_NE(version, nullptr);
-    EXPECT_EQ(version->text(), QStringLiteral("Version development (0)"));
+    EXPECT_EQ(version->text(), QStringLiteral("Version " VELLUMARK_PROJECT_VERSION " (" VELLUMARK_PROJECT_BUILD ")"));
 
     const QStringList titles = linkTitles(about);
     for (const QString &title : {QStringLiteral("Privacy Policy"), QStringLiteral("Terms of Sale"),

@@ -2,11 +2,15 @@
 #include "widgets/Card.h"
 #include "widgets/CheckRow.h"
 #include "widgets/ElidedLabel.h"
+#include "widgets/FigureText.h"
 #include "widgets/LinkButton.h"
 #include "widgets/SegmentedControl.h"
 #include "widgets/Spinner.h"
 #include "widgets/StatTile.h"
 #include "widgets/SymbolLabel.h"
+#include "widgets/Theme.h"
+
+#include "fixtures/WaitFor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -166,8 +170,30 @@ TEST(Kit, BadgesAndLinksAreSizedToTheirText)
 TEST(Kit, StatTileUpdatesInPlace)
 {
     StatTile tile(QStringLiteral("…"), QStringLiteral("free on this Mac"), QStringLiteral("internaldrive"));
-    auto *value = tile.findChildren<QLabel *>().value(0);
+    FigureText *value = tile.figure();
     tile.setValue(QStringLiteral("212.4 GB"));
     EXPECT_EQ(tile.value(), QStringLiteral("212.4 GB"));
-    EXPECT_EQ(tile.findChildren<QLabel *>().value(0), value);
+    EXPECT_EQ(tile.figure(), value);
+}
+
+TEST(Kit, FigureDigitsKeepOneWidth)
+{
+    FigureText ones(QStringLiteral("111.1 GB"));
+    FigureText eights(QStringLiteral("888.8 GB"));
+    EXPECT_EQ(ones.sizeHint().width(), eights.sizeHint().width());
+    EXPECT_LT(FigureText(QStringLiteral("11")).sizeHint().width(), ones.sizeHint().width());
+}
+
+TEST(Kit, FigureRollsANewValueIntoPlaceOnlyWhenMotionIsAllowed)
+{
+    for (const bool reduceMotion : {false, true}) {
+        Theme::setReduceMotion(reduceMotion);
+        FigureText figure(QStringLiteral("12.5 GB"));
+        figure.show();
+        figure.setText(QStringLiteral("13.1 GB"));
+        EXPECT_EQ(figure.text(), QStringLiteral("13.1 GB"));
+        EXPECT_EQ(figure.isRolling(), !reduceMotion) << reduceMotion;
+        EXPECT_TRUE(waitFor([&] { return !figure.isRolling(); }, std::chrono::seconds(5)));
+    }
+    Theme::setReduceMotion(false);
 }

@@ -294,9 +294,10 @@ TEST_F(MainWindowTest, ChangesSinceTheLastAuditShowTwelveAndCountTheRest)
         second += u"printf '%s\\n' '{\"t\":\"row\",\"label\":\"List %1\",\"value\":\"3 items\",\"status\":\"found\"}'\n"_s
                       .arg(i);
     }
-    script(first);
+    const QString done = u"printf '%s\\n' '{\"t\":\"done\"}'\n"_s;
+    script(first + done);
     audit();
-    script(second);
+    script(second + done);
     audit();
     settle();
 

@@ -37,7 +37,7 @@ TEST_F(UpdateBannerTest, NothingToSayTakesNoSpace)
 TEST_F(UpdateBannerTest, ReleaseRowWinsAndItsSecondLineFollowsFailureStatusNotes)
 {
     updater.setUpToDate(true);
-    updater.setAvailable(Updater::Release{u"2.1"_s, u"Faster audits.\nNew tools.\nFixes.\nMore."_s});
+    updater.setAvailable(Updater::Release{.version = u"2.1"_s, .notes = u"Faster audits.\nNew tools.\nFixes.\nMore."_s});
     EXPECT_EQ(banner.current(), Shown::Release);
     EXPECT_EQ(banner.releaseTitle()->text(), u"Vellumark 2.1 is available"_s);
     EXPECT_EQ(banner.releaseDetail()->text(), u"Faster audits.\nNew tools.…"_s);
@@ -50,13 +50,13 @@ TEST_F(UpdateBannerTest, ReleaseRowWinsAndItsSecondLineFollowsFailureStatusNotes
 
     updater.setFailed({});
     updater.setStatus({});
-    updater.setAvailable(Updater::Release{u"2.1"_s, {}});
+    updater.setAvailable(Updater::Release{.version = u"2.1"_s});
     EXPECT_TRUE(banner.releaseDetail()->isHidden());
 }
 
 TEST_F(UpdateBannerTest, ProgressReplacesTheButtonFromZero)
 {
-    updater.setAvailable(Updater::Release{u"2.1"_s, {}});
+    updater.setAvailable(Updater::Release{.version = u"2.1"_s});
     EXPECT_FALSE(banner.installButton()->isHidden());
     EXPECT_TRUE(banner.progressBar()->isHidden());
     updater.setProgress(0.0);

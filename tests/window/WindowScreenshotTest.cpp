@@ -1,6 +1,6 @@
 // Renders the main window's empty state, overview and a section page in light and dark. Set
 // VELLUMARK_SCREENSHOT_DIR to keep the PNGs for a look; otherwise they go to a temporary folder.
-#include "fixtures/WindowFixture.h"
+#include "fixtures/ScreenshotFixture.h"
 #include "window/DetailPane.h"
 #include "window/EmptyStateView.h"
 #include "widgets/PageHeader.h"
@@ -44,42 +44,10 @@ printf '%s\n' '{"t":"row","label":"Trash","value":"empty","status":"missing"}'
 printf '%s\n' '{"t":"done","needFullDiskAccess":true}'
 )sh"_s;
 
-class WindowScreenshotTest : public WindowFixture
-{
-protected:
-    // Still pictures: headers and labels in their final state.
-    WindowScreenshotTest() { Theme::setReduceMotion(true); }
-    ~WindowScreenshotTest() override
-    {
-        Theme::setReduceMotion(false);
-        Theme::apply(Theme::Scheme::Light);
-    }
-
-    void shoot(MainWindow &window, const QString &name)
-    {
-        window.sidebar()->refreshNow();
-        window.detail()->refreshNow();
-        QCoreApplication::processEvents();
-        // Headers enter with their badge; the picture shows them in place.
-        for (PageHeader *header : window.findChildren<PageHeader *>()) {
-            if (header->isVisible()) {
-                EXPECT_TRUE(waitFor([header] { return header->badgeOpacity() >= 1.0; }));
-            }
-        }
-        const QImage image = window.grab().toImage();
-        EXPECT_EQ(image.size(), window.size() * window.devicePixelRatio());
-        EXPECT_TRUE(image.save(QDir(folder).filePath(name + u".png"_s))) << name.toStdString();
-    }
-
-    QTemporaryDir fallback;
-    QString folder = qEnvironmentVariableIsSet("VELLUMARK_SCREENSHOT_DIR")
-                         ? qEnvironmentVariable("VELLUMARK_SCREENSHOT_DIR")
-                         : fallback.path();
-};
+using WindowScreenshotTest = ScreenshotFixture;
 
 TEST_F(WindowScreenshotTest, LightAndDark)
 {
-    QDir().mkpath(folder);
     for (Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
         Theme::apply(scheme);
         const QString suffix = scheme == Theme::Scheme::Light ? u"-light"_s : u"-dark"_s;

@@ -1,0 +1,56 @@
+#include "model/AuditModel.h"
+
+#include "tools/RememberedAddresses.h"
+
+#include <QDir>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+struct ForgetReview
+{
+    CleanupPlan plan;
+    QStringList appsToQuit;
+};
+
+} // namespace
+
+void AuditModel::loadRememberedAddresses()
+{
+    const quint64 load = ++m_addressLoads;
+    whenFinished(QtConcurrent::run([home = QDir::homePath()] { return RememberedAddresses::read(home); }),
+        [this, load](const std::optional<QList<RememberedAddress>> &read) {
+            // A load started earlier may have read the store before a clean-up changed it.
+            if (load != m_addressLoads)
+                return;
+            const QList<RememberedAddress> addresses = read.value_or(QList<RememberedAddress>());
+            setCanReadAddresses(read.has_value());
+            setRememberedAddresses(addresses);
+            QSet<QString> listed;
+            for (const RememberedAddress &address : addresses)
+                listed.insert(address.id());
+            setAddressSelection(m_addressSelection & listed);
+        });
+}
+
+void AuditModel::reviewForgetAddresses()
+{
+    QStringList ticked;
+    for (const RememberedAddress &address : m_rememberedAddresses.value_or(QList<RememberedAddress>())) {
+        if (m_addressSelection.contains(address.id()))
+            ticked.append(address.address);
+    }
+    if (ticked.isEmpty() || m_isCleaning)
+        return;
+    const CleanupPlan plan = RememberedAddresses::plan(ticked, QDir::homePath());
+    setIsCleaning(true);
+    whenFinished(QtConcurrent::run([cleaner = m_cleaner, plan] {
+        ForgetReview review{cleaner.measured(plan), {}};
+        review.appsToQuit = cleaner.appsToQuit({review.plan});
+        return review;
+    }), [this](const ForgetReview &review) {
+        setAppsToQuitForReview(review.appsToQuit);
+        publishReview({review.plan});
+        setIsCleaning(false);
+    });
+}

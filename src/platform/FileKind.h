@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// What an item on disk is, read without following a link at its own path.
+namespace FileKind {
+
+// A folder of the user running the program, not a link to one: a place safe to write into
+// and to empty.
+bool isOwnFolder(const QString &path);
+
+// Plainly nothing at `path` (a link counts as something). A path that cannot be checked, in a
+// folder that cannot be read for instance, is not absent.
+bool isAbsent(const QString &path);
+
+} // namespace FileKind

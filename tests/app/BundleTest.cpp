@@ -1,0 +1,78 @@
+#include "platform/PropertyList.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// The Mac bundle's Info.plist is made at configure time on every system.
+TEST(Bundle, InfoPlistCarriesTheIdentityAndTheProjectsVersion)
+{
+    const std::optional<QVariantMap> info = PropertyList::readDictionary(QStringLiteral(VELLUMARK_BINARY_DIR "/Info.plist"));
+    ASSERT_TRUE(info);
+    const QList<std::pair<QString, QString>> expected = {
+        {u"CFBundleIdentifier"_s, u"com.pellowin.vellumark"_s},
+        {u"CFBundleName"_s, u"Vellumark"_s},
+        {u"CFBundleExecutable"_s, u"Vellumark"_s},
+        {u"CFBundlePackageType"_s, u"APPL"_s},
+        {u"CFBundleShortVersionString"_s, QStringLiteral(VELLUMARK_PROJECT_VERSION)},
+        {u"CFBundleVersion"_s, QStringLiteral(VELLUMARK_PROJECT_BUILD)},
+        {u"LSMinimumSystemVersion"_s, u"14.0"_s},
+        {u"CFBundleIconFile"_s, u"Vellumark.icns"_s},
+    };
+    for (const auto &[key, value] : expected)
+        EXPECT_EQ(info->value(key).toString(), value) << key.toStdString();
+    EXPECT_FALSE(QStringLiteral(VELLUMARK_PROJECT_VERSION).isEmpty());
+}
+
+TEST(Bundle, ChecksPageNamesEverySectionOfTheCatalogue)
+{
+    const QString catalogue = readText(QStringLiteral(VELLUMARK_SOURCE_DIR "/src/cleanup/Catalogue.cpp"));
+    const QString page = readText(QStringLiteral(VELLUMARK_SOURCE_DIR "/resources/checks.html"));
+    QStringList titles;
+    const QRegularExpression row(uR"re(\{Match::\w+, "([^"]+)", Rows::)re"_s);
+    for (auto match = row.globalMatch(catalogue); match.hasNext();)
+        titles.append(match.next().captured(1));
+    ASSERT_GE(titles.size(), 30);
+    for (const QString &title : titles)
+        EXPECT_TRUE(page.contains(u"<h3>"_s + title.toHtmlEscaped() + u"</h3>"_s)) << title.toStdString();
+    // Light and dark.
+    EXPECT_TRUE(page.contains(u"prefers-color-scheme: dark"_s));
+}
+
+TEST(Bundle, IconSetHasEverySizeTheIconNeeds)
+{
+    QTemporaryDir dir;
+    QProcess tool;
+    tool.start(QStringLiteral(VELLUMARK_BINARY_DIR "/bin/vellumark_iconset"), {dir.filePath(u"Vellumark.iconset"_s)});
+    ASSERT_TRUE(tool.waitForFinished(60'000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    for (const int points : {16, 32, 128, 256, 512}) {
+        for (const int scale : {1, 2}) {
+            const QString name = scale == 1 ? u"icon_%1x%1.png"_s.arg(points) : u"icon_%1x%1@2x.png"_s.arg(points);
+            const QImage image(dir.filePath(u"Vellumark.iconset/"_s + name));
+            EXPECT_EQ(image.size(), QSize(points * scale, points * scale)) << name.toStdString();
+            // Drawn in the middle, clear at the corner.
+            if (!image.isNull()) {
+                EXPECT_GT(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 200) << name.toStdString();
+                EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << name.toStdString();
+            }
+        }
+    }
+}
+
+} // namespace
