@@ -22,7 +22,7 @@ constexpr qsizetype kDateLength = 10;
 [[maybe_unused]] constexpr int kFileManagerTimeoutMs = 2000;
 
 // Asks the desktop's file manager to select the item; false where there is none to ask.
-bool revealInFileManager([[maybe_unused]] const QUrl &item)
+bool revealInFileManager([[maybe_unused]] const QStringList &items)
 {
 #ifdef VELLUMARK_HAVE_DBUS
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -30,7 +30,7 @@ bool revealInFileManager([[maybe_unused]] const QUrl &item)
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.FileManager1"_s, u"/org/freedesktop/FileManager1"_s,
                                                        u"org.freedesktop.FileManager1"_s, u"ShowItems"_s);
-    call << QStringList{item.toString(QUrl::FullyEncoded)} << QString();
+    call << items << QString();
     return bus.call(call, QDBus::Block, kFileManagerTimeoutMs).type() == QDBusMessage::ReplyMessage;
 #else
     return false;
@@ -80,10 +80,22 @@ QString genericWriteError()
 void showInFinder(const QString &path)
 {
     const QFileInfo info(path);
-    if ((info.exists() || info.isSymLink()) && revealInFileManager(QUrl::fromLocalFile(path)))
+    if ((info.exists() || info.isSymLink())
+        && revealInFileManager({QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)}))
         return;
     // Where nothing is at the path, or no file manager can select it: the folder that holds it.
     QDesktopServices::openUrl(QUrl::fromLocalFile(info.path()));
+}
+
+void showInFinder(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    QStringList items;
+    for (const QString &path : paths)
+        items.append(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
+    if (!revealInFileManager(items))
+        showInFinder(paths.first());
 }
 
 } // namespace ReportExport

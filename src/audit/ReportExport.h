@@ -27,5 +27,7 @@ QString genericWriteError();
 
 // Selects the item in the file manager, or opens the folder that would hold it.
 void showInFinder(const QString &path);
+// Selects all the items at once where the file manager can; else as one item.
+void showInFinder(const QStringList &paths);
 
 } // namespace ReportExport

@@ -5,6 +5,7 @@
 #include "widgets/PageHeader.h"
 #include "widgets/Spring.h"
 
+#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
 #include <QScrollBar>
@@ -82,9 +83,6 @@ CleanupPage::CleanupPage(AuditModel &model, const QString &title, const QString 
             m_outcome->setSpace(m_model.cleanupSpace());
     });
     showOutcome();
-    // A panel already there when the page opens is simply shown.
-    if (m_outcome)
-        m_outcome->setGraphicsEffect(nullptr);
 }
 
 bool CleanupPage::isScrollingToResult() const
@@ -103,16 +101,21 @@ void CleanupPage::showOutcome()
         OutcomeView *leaving = m_outcome;
         m_outcome.clear();
         leaving->setProperty("fading", true);
-        fade(leaving, 1, 0, [leaving] { leaving->deleteLater(); });
-        if (Theme::reduceMotion())
+        if (isVisible() && !Theme::reduceMotion()) {
+            fade(leaving, 1, 0, [leaving] { leaving->deleteLater(); });
+        } else {
             leaving->hide();
+            leaving->deleteLater();
+        }
     }
     if (!wanted)
         return;
     m_outcome = new OutcomeView(m_model, *outcome, m_model.cleanupSpace(), true);
     m_outcome->setObjectName(QStringLiteral("clean-up-outcome"));
     m_layout->insertWidget(m_layout->indexOf(m_content) + 1, m_outcome);
-    fade(m_outcome, 0, 1);
+    // A panel already there when the page opens is simply shown.
+    if (isVisible())
+        fade(m_outcome, 0, 1);
 }
 
 void CleanupPage::outcomePresenceChanged()
@@ -138,6 +141,8 @@ std::optional<int> CleanupPage::outcomeScroll() const
 
 void CleanupPage::scrollToOutcome()
 {
+    // The column grows around the new panel first, so the end of the scroll is known.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     m_scroll->stop();
     m_scrollStart = verticalScrollBar()->value();
     if (Theme::reduceMotion()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cleanup_ui/OutcomeView.h"
 #include "widgets/Theme.h"
 
 #include <QPointer>
@@ -8,7 +9,6 @@
 #include <optional>
 
 class AuditModel;
-class OutcomeView;
 class PageHeader;
 class QVBoxLayout;
 class QVariantAnimation;

@@ -36,9 +36,7 @@ QWidget *hintRow(const QString &text, QPushButton *button)
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    QLabel *label = PlainLabel::wrapping(text, Theme::TextStyle::Callout);
-    Theme::setTextColor(label, Theme::Color::Secondary);
-    layout->addWidget(label, 1, Qt::AlignVCenter);
+    layout->addWidget(PlainLabel::secondary(text, Theme::TextStyle::Callout), 1, Qt::AlignVCenter);
     layout->addWidget(button, 0, Qt::AlignVCenter);
     return row;
 }

@@ -1,7 +1,6 @@
 #include "cleanup_ui/WiFiPage.h"
 
 #include "cleanup_ui/CleanupPage.h"
-#include "cleanup_ui/OutcomeView.h"  // CleanupPage.h holds a pointer that needs the whole type
 #include "cleanup_ui/WiFiNetworksView.h"
 #include "platform/Text.h"
 #include "widgets/PageTint.h"

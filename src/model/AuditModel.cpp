@@ -94,7 +94,7 @@ public:
 AuditModel::AuditModel(QObject *parent) : AuditModel(Defaults::standard(), parent) {}
 
 AuditModel::AuditModel(Defaults &defaults, QObject *parent)
-    : QObject(parent), m_handOverTicked(storedTexts(defaults.value(u"handOverTicked"_s)))
+    : QObject(parent), m_defaults(defaults), m_handOverTicked(storedTexts(defaults.value(u"handOverTicked"_s)))
 {
 }
 

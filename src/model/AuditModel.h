@@ -13,6 +13,7 @@
 #include "platform/Notify.h"
 #include "tools/AppRemoval.h"
 #include "tools/HandOverStatus.h"
+#include "tools/HandOverStep.h"
 #include "tools/Leftover.h"
 #include "tools/LocatedPhoto.h"
 #include "tools/PrivacySetting.h"
@@ -227,7 +228,8 @@ public:
     const HandOverStatuses &handOverStatus() const { return m_handOverStatus; }
     void setHandOverStatus(const HandOverStatuses &value) { assign(m_handOverStatus, value, &AuditModel::handOverStatusChanged); }
     const QSet<QString> &handOverTicked() const { return m_handOverTicked; }
-    void setHandOverTicked(const QSet<QString> &value) { assign(m_handOverTicked, value, &AuditModel::handOverTickedChanged); }
+    // Stores the ticks after every assignment (outside demo mode).
+    void setHandOverTicked(const QSet<QString> &value);
     const std::optional<QList<LocatedPhoto>> &locatedPhotos() const { return m_locatedPhotos; }
     void setLocatedPhotos(const std::optional<QList<LocatedPhoto>> &value) { assign(m_locatedPhotos, value, &AuditModel::locatedPhotosChanged); }
     bool isFindingPhotos() const { return m_isFindingPhotos; }
@@ -274,6 +276,21 @@ public:
     void performCleanup(const QList<CleanupPlan> &plans);
     void removeOldBackups() const;
 
+    // Leftovers of deleted apps and the removal of one app (AuditModelLeftovers.cpp,
+    // AuditModelAppRemoval.cpp).
+    void findLeftovers();
+    void reviewLeftovers();
+    void loadRemovableApps();
+    void chooseAppForRemoval(const QUrl &app);
+    void reviewRemoval();
+    // Selects all the items at once in the file manager.
+    static void showInFinder(const QStringList &paths);
+    // --- Clean-up screens ---
+    // The user-defaults store the model was made with; the screens that keep settings of their
+    // own (the schedule) read and write it.
+    Defaults &defaults() const { return m_defaults; }
+    // --- end of the clean-up screens' block ---
+
     // --- Remembered addresses and Wi-Fi networks (AuditModelAddresses.cpp, AuditModelWiFi.cpp) ---
     // Reads the list again; only the newest load started publishes its result.
     void loadRememberedAddresses();
@@ -293,6 +310,53 @@ public:
     QStringList pendingTerms() const;
     void startSearch();
     void reviewForgetSearchSites();
+
+    // --- Photo locations ---------------------------------------------------------------------
+    // What the folder panel for copies shows; the answer is the chosen folder, nothing when the
+    // user cancels.
+    struct FolderRequest
+    {
+        QString prompt;
+        QString message;
+        QString startIn;
+    };
+    using FolderPanel = std::function<std::optional<QString>(const FolderRequest &request)>;
+    // Shows the files selected in the file manager.
+    using RevealFiles = std::function<void(const QStringList &paths)>;
+
+    // Searches the everyday folders for photos that record a location; one search at a time.
+    void loadLocatedPhotos();
+    // Asks for a folder, then makes copies of the photos there without their location.
+    void copyWithoutLocation(const QList<QUrl> &photos);
+    void setFolderPanel(FolderPanel panel);
+    void setRevealFiles(RevealFiles reveal);
+
+private:
+    static QString madeCopies(qsizetype count, const QString &folder);
+    FolderPanel m_folderPanel;
+    RevealFiles m_revealFiles;
+
+public:
+    // --- end of photo locations -------------------------------------------------------------
+
+    // --- Hand-over checklist ------------------------------------------------------------------
+    // Runs the three checks in a worker and publishes their statuses; every call runs its own.
+    void refreshHandOver();
+    // A decisive status wins over the tick; otherwise the tick decides.
+    bool handOverDone(const HandOverStep &step) const;
+
+private:
+    Defaults &m_defaults;  // where the ticks are kept
+
+public:
+    // --- end of hand-over checklist -----------------------------------------------------------
+
+    // --- Privacy settings ---------------------------------------------------------------------
+    // Reads every setting in a worker and publishes the rows; every call reads on its own.
+    void refreshPrivacySettings();
+    // Carries out a write fix in a worker, then reads the settings again; nothing in demo mode.
+    void applyPrivacyFix(const PrivacySetting::Fix &fix);
+    // --- end of privacy settings --------------------------------------------------------------
 
 private:
     class SearchRun;
@@ -462,6 +526,8 @@ private:
     std::optional<CleanupRecord> m_lastCleanup{};
 
 
+    // Counts the choices of an app for removal: only the latest one's reading is shown.
+    quint64 m_removalChoice = 0;
     std::optional<CleanupBefore> m_cleanupBefore;
     AuditRun *m_run = nullptr;  // the audit started and not yet ended; a child of the model
     SearchRun *m_searchRun = nullptr;  // the search started and not yet ended; a child of the model

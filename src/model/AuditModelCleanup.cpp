@@ -196,8 +196,12 @@ void AuditModel::performCleanup(const QList<CleanupPlan> &plans)
             for (const QString &title : result.outcome.done)
                 selection.remove(title);
             setCleanupSelection(selection);
-            if (m_removal && !QFileInfo::exists(m_removal->app.toLocalFile()))
+            if (m_leftovers)
+                findLeftovers();
+            if (m_removal && !QFileInfo::exists(m_removal->app.toLocalFile())) {
                 setRemoval(std::nullopt);
+                loadRemovableApps();
+            }
             if (m_wifiNetworks)
                 findWiFiNetworks();
             if (m_rememberedAddresses)

@@ -1,7 +1,6 @@
 #include "pages/AddressesPage.h"
 
 #include "cleanup_ui/CleanupPage.h"
-#include "cleanup_ui/OutcomeView.h"  // CleanupPage.h holds a pointer that needs the whole type
 #include "pages/AddressesView.h"
 #include "platform/Text.h"
 #include "widgets/PageTint.h"

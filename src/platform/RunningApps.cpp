@@ -1,6 +1,6 @@
 #include "platform/RunningApps.h"
 
-#include "platform/PropertyList.h"
+#include "platform/AppBundle.h"
 #include "platform/ProcessRunner.h"
 #include "platform/ToolPaths.h"
 
@@ -29,8 +29,7 @@ QSet<QString> bundleIDs()
             continue;
         auto it = bundles.find(app);
         if (it == bundles.end()) {
-            const auto info = PropertyList::readDictionary(app + QStringLiteral("/Contents/Info.plist"));
-            it = bundles.insert(app, info ? info->value(QStringLiteral("CFBundleIdentifier")).toString() : QString());
+            it = bundles.insert(app, AppBundle::identifier(app).value_or(QString()));
         }
         if (!it->isEmpty())
             ids.insert(*it);

@@ -99,4 +99,12 @@ QString fill(const QString &format, const QList<Arg> &args)
     return result;
 }
 
+QString conjunction(const QStringList &names)
+{
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English);
+    return locale.createSeparatedList(names);
+}
+
 } // namespace Text

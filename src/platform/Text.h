@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <variant>
 
@@ -29,5 +30,9 @@ QString translate(const char *context, const QString &source, const char *commen
 // order, "%N$@" and "%N$lld" the N-th, "%%" gives "%". A placeholder without an argument and any
 // other "%" sequence stay as they are.
 QString fill(const QString &format, const QList<Arg> &args);
+
+// "A", "A and B", "A, B, and C": the names joined as the current locale writes a list with "and"
+// (English where the locale names no language).
+QString conjunction(const QStringList &names);
 
 } // namespace Text

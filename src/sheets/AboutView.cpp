@@ -2,8 +2,8 @@
 
 #include "sheets/AcknowledgementsView.h"
 #include "sheets/AppMark.h"
-#include "sheets/SheetParts.h"
-#include "sheets/UrlLink.h"
+#include "widgets/PlainLabel.h"
+#include "widgets/LinkButton.h"
 #include "platform/AppInfo.h"
 #include "platform/Text.h"
 #include "widgets/Theme.h"
@@ -21,7 +21,7 @@ constexpr QSize frame(440, 600);
 
 QLabel *centredNote(const QString &text, Theme::TextStyle style = Theme::TextStyle::Body)
 {
-    QLabel *label = SheetParts::wrapped(text, style, Theme::Color::Secondary);
+    QLabel *label = PlainLabel::secondary(text, style);
     label->setAlignment(Qt::AlignHCenter);
     return label;
 }
@@ -57,9 +57,11 @@ AboutView::AboutView(QWidget *parent)
     auto *masthead = new QVBoxLayout;
     masthead->setSpacing(8);
     masthead->addWidget(new AppMark(88), 0, Qt::AlignHCenter);
-    QLabel *name = SheetParts::wrapped(product, Theme::TextStyle::Title, Theme::Color::Primary, QFont::DemiBold);
+    QLabel *name = PlainLabel::wrapping(product, Theme::TextStyle::Title, QFont::DemiBold);
     masthead->addWidget(name, 0, Qt::AlignHCenter);
-    QLabel *version = SheetParts::wrapped(AppInfo::versionDescription(), Theme::TextStyle::Caption, Theme::Color::Secondary);
+    // One short line: a wrapping label centred in the column would be given too little width.
+    QLabel *version = PlainLabel::make(AppInfo::versionDescription(), Theme::TextStyle::Caption);
+    Theme::setTextColor(version, Theme::Color::Secondary);
     version->setObjectName(QStringLiteral("version"));
     version->setTextInteractionFlags(Qt::TextSelectableByMouse);
     masthead->addWidget(version, 0, Qt::AlignHCenter);
@@ -91,10 +93,10 @@ AboutView::AboutView(QWidget *parent)
     auto *links = new QVBoxLayout;
     links->setSpacing(8);
     const QString address = AppInfo::supportAddress();
-    for (auto *link : {new UrlLink(Text::tr("Privacy Policy"), AppInfo::privacyPolicy()),
-                       new UrlLink(Text::tr("Terms of Sale"), AppInfo::terms()),
-                       new UrlLink(Text::tr("The Audit Script, Open Source (MIT)"), AppInfo::auditScript()),
-                       new UrlLink(Text::fill(Text::tr("Support: %@"), {address}),
+    for (auto *link : {new LinkButton(Text::tr("Privacy Policy"), AppInfo::privacyPolicy()),
+                       new LinkButton(Text::tr("Terms of Sale"), AppInfo::terms()),
+                       new LinkButton(Text::tr("The Audit Script, Open Source (MIT)"), AppInfo::auditScript()),
+                       new LinkButton(Text::fill(Text::tr("Support: %@"), {address}),
                                    QUrl(QStringLiteral("mailto:") + address))}) {
         links->addWidget(link, 0, Qt::AlignLeft);
     }

@@ -1,7 +1,7 @@
 #include "sheets/AcknowledgementsView.h"
 
-#include "sheets/SheetParts.h"
-#include "sheets/UrlLink.h"
+#include "widgets/PlainLabel.h"
+#include "widgets/LinkButton.h"
 #include "platform/AppInfo.h"
 #include "platform/Text.h"
 #include "widgets/Theme.h"
@@ -22,20 +22,19 @@ AcknowledgementsView::AcknowledgementsView(const QList<Credit> &list, QWidget *p
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
 
-    layout->addWidget(SheetParts::wrapped(
+    layout->addWidget(PlainLabel::secondary(
         Text::fill(Text::tr("%@ explains each finding with help from the people and pages below."),
-                   {AppInfo::productName.toString()}),
-        Theme::TextStyle::Body, Theme::Color::Secondary));
+                   {AppInfo::productName.toString()})));
 
     for (const Credit &credit : list) {
         auto *block = new QVBoxLayout;
         block->setSpacing(2);
         block->addWidget(
-            SheetParts::wrapped(credit.title, Theme::TextStyle::Body, Theme::Color::Primary, QFont::DemiBold));
-        block->addWidget(SheetParts::wrapped(credit.detail, Theme::TextStyle::Callout, Theme::Color::Secondary));
+            PlainLabel::wrapping(credit.title, Theme::TextStyle::Body, QFont::DemiBold));
+        block->addWidget(PlainLabel::secondary(credit.detail, Theme::TextStyle::Callout));
         const QUrl url(credit.url, QUrl::StrictMode);
         if (url.isValid() && !credit.url.isEmpty()) {
-            auto *link = new UrlLink(url.host().isEmpty() ? credit.url : url.host(), url);
+            auto *link = new LinkButton(url.host().isEmpty() ? credit.url : url.host(), url);
             Theme::setTextStyle(link, Theme::TextStyle::Callout);
             block->addWidget(link, 0, Qt::AlignLeft);
         }

@@ -1,7 +1,9 @@
 #include "sheets/FullDiskAccessSetupView.h"
 
-#include "sheets/SheetParts.h"
-#include "sheets/SheetSize.h"
+#include "widgets/PlainLabel.h"
+#include "widgets/Spinner.h"
+#include "widgets/SymbolView.h"
+#include "widgets/SheetSize.h"
 #include "platform/AppInfo.h"
 #include "platform/FullDiskAccess.h"
 #include "platform/Text.h"
@@ -10,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -78,7 +79,7 @@ QWidget *stepRow(qint64 number, const Step &step)
 
     auto *column = new QVBoxLayout;
     column->setSpacing(6);
-    column->addWidget(SheetParts::wrapped(Text::fill(Text::tr(step.text), {product})));
+    column->addWidget(PlainLabel::wrapping(Text::fill(Text::tr(step.text), {product})));
     if (step.button) {
         auto *button = new QPushButton(Text::tr(step.button));
         button->setAutoDefault(false);
@@ -101,9 +102,9 @@ FullDiskAccessSetupView::FullDiskAccessSetupView(Probe probe, AccessSetupTiming 
     , m_probe(std::move(probe))
     , m_timing(timing)
     , m_granted(m_probe())
-    , m_symbol(SheetParts::symbol({}, symbolSize, Theme::Color::Yellow))
-    , m_title(SheetParts::wrapped({}, Theme::TextStyle::Title2, Theme::Color::Primary, QFont::DemiBold))
-    , m_detail(SheetParts::wrapped({}, Theme::TextStyle::Body, Theme::Color::Secondary))
+    , m_symbol(new SymbolView)
+    , m_title(PlainLabel::wrapping({}, Theme::TextStyle::Title2, QFont::DemiBold))
+    , m_detail(PlainLabel::secondary({}, Theme::TextStyle::Body))
     , m_waiting(new QWidget)
     , m_close(new QPushButton)
 {
@@ -114,6 +115,7 @@ FullDiskAccessSetupView::FullDiskAccessSetupView(Probe probe, AccessSetupTiming 
 
     auto *header = new QHBoxLayout;
     header->setSpacing(12);
+    m_symbol->setSymbolSize(symbolSize);
     header->addWidget(m_symbol, 0, Qt::AlignVCenter);
     auto *headerText = new QVBoxLayout;
     headerText->setSpacing(2);
@@ -134,13 +136,9 @@ FullDiskAccessSetupView::FullDiskAccessSetupView(Probe probe, AccessSetupTiming 
     auto *note = new QHBoxLayout;
     note->setSpacing(8);
     // A small indeterminate indicator.
-    auto *spinner = new QProgressBar;
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setFixedSize(48, 8);
+    auto *spinner = new Spinner;
     note->addWidget(spinner, 0, Qt::AlignVCenter);
-    note->addWidget(SheetParts::wrapped(Text::tr("Waiting for access. This window notices as soon as it's turned on."),
-                                        Theme::TextStyle::Callout, Theme::Color::Secondary),
+    note->addWidget(PlainLabel::secondary(Text::tr("Waiting for access. This window notices as soon as it's turned on."), Theme::TextStyle::Callout),
                     1, Qt::AlignVCenter);
     waitingLayout->addLayout(note);
     layout->addWidget(m_waiting);
@@ -201,8 +199,8 @@ void FullDiskAccessSetupView::done(int result)
 void FullDiskAccessSetupView::showState()
 {
     const QString product = AppInfo::productName.toString();
-    SheetParts::setSymbol(m_symbol, m_granted ? QStringLiteral("checkmark.shield.fill") : QStringLiteral("lock.shield"),
-                          symbolSize, m_granted ? Theme::Color::Green : Theme::Color::Yellow);
+    m_symbol->setName(m_granted ? QStringLiteral("checkmark.shield.fill") : QStringLiteral("lock.shield"));
+    m_symbol->setColor(m_granted ? Theme::Color::Green : Theme::Color::Yellow);
     m_title->setText(m_granted ? Text::tr("Full Disk Access is on") : Text::tr("Turn on Full Disk Access"));
     m_detail->setText(Text::fill(
         m_granted ? Text::tr("%@ can now check every location. Running the audit again.")

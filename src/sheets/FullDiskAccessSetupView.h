@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class SymbolView;
 
 // How often the sheet looks for access and how long it stays once access is there.
 struct AccessSetupTiming
@@ -51,7 +52,7 @@ private:
     QTimer m_pollTimer;
     QTimer m_closeTimer;
 
-    QLabel *m_symbol;
+    SymbolView *m_symbol;
     QLabel *m_title;
     QLabel *m_detail;
     QWidget *m_waiting;

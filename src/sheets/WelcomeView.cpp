@@ -1,11 +1,12 @@
 #include "sheets/WelcomeView.h"
 
 #include "sheets/AppMark.h"
-#include "sheets/SheetSize.h"
-#include "sheets/UrlLink.h"
+#include "widgets/SheetSize.h"
+#include "widgets/LinkButton.h"
 #include "platform/AppInfo.h"
 #include "platform/Text.h"
-#include "sheets/SheetParts.h"
+#include "widgets/PlainLabel.h"
+#include "widgets/SymbolView.h"
 #include "widgets/Theme.h"
 
 #include <QHBoxLayout>
@@ -45,15 +46,16 @@ QWidget *promiseRow(const Promise &promise)
     layout->setSpacing(12);
 
     // Centred in a fixed slot so the four text columns line up.
-    layout->addWidget(SheetParts::symbol(QString::fromUtf16(promise.symbol), Theme::pixelSize(Theme::TextStyle::Title3),
-                                         Theme::Color::Accent, 26),
-                      0, Qt::AlignTop);
+    auto *symbol = new SymbolView(QString::fromUtf16(promise.symbol));
+    symbol->setSymbolSize(Theme::pixelSize(Theme::TextStyle::Title3));
+    symbol->setColor(Theme::Color::Accent);
+    symbol->setSlotWidth(26);
+    layout->addWidget(symbol, 0, Qt::AlignTop);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(SheetParts::wrapped(Text::tr(promise.title), Theme::TextStyle::Body, Theme::Color::Primary,
-                                  QFont::DemiBold));
-    texts->addWidget(SheetParts::wrapped(Text::tr(promise.text), Theme::TextStyle::Body, Theme::Color::Secondary));
+    texts->addWidget(PlainLabel::wrapping(Text::tr(promise.title), Theme::TextStyle::Body, QFont::DemiBold));
+    texts->addWidget(PlainLabel::secondary(Text::tr(promise.text), Theme::TextStyle::Body));
     layout->addLayout(texts, 1);
     return row;
 }
@@ -77,15 +79,14 @@ WelcomeView::WelcomeView(QWidget *parent)
 
     auto *heading = new QVBoxLayout;
     heading->setSpacing(6);
-    auto *title = SheetParts::wrapped(Text::fill(Text::tr("Welcome to %@"), {product}), Theme::TextStyle::LargeTitle,
-                               Theme::Color::Primary, QFont::DemiBold);
+    auto *title = PlainLabel::wrapping(Text::fill(Text::tr("Welcome to %@"), {product}), Theme::TextStyle::LargeTitle, QFont::DemiBold);
     title->setAlignment(Qt::AlignHCenter);
     heading->addWidget(title);
-    auto *intro = SheetParts::wrapped(
+    auto *intro = PlainLabel::secondary(
         Text::fill(Text::tr("%@: the download log, history kept in odd places, device backups, cookies, "
                             "remembered Wi-Fi networks and what deleted apps leave."),
                    {AppInfo::tagline()}),
-        Theme::TextStyle::Title3, Theme::Color::Secondary);
+        Theme::TextStyle::Title3);
     intro->setAlignment(Qt::AlignHCenter);
     heading->addWidget(intro);
     layout->addLayout(heading);
@@ -114,8 +115,8 @@ WelcomeView::WelcomeView(QWidget *parent)
     auto *links = new QHBoxLayout;
     links->setSpacing(16);
     links->addStretch();
-    for (auto *link : {new UrlLink(Text::tr("Privacy Policy"), AppInfo::privacyPolicy()),
-                       new UrlLink(Text::tr("Terms of Sale"), AppInfo::terms())}) {
+    for (auto *link : {new LinkButton(Text::tr("Privacy Policy"), AppInfo::privacyPolicy()),
+                       new LinkButton(Text::tr("Terms of Sale"), AppInfo::terms())}) {
         Theme::setTextStyle(link, Theme::TextStyle::Footnote);
         links->addWidget(link, 0, Qt::AlignVCenter);
     }

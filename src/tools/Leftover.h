@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/AppNames.h"
+
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -7,9 +9,10 @@
 // The data one removed app left behind.
 struct Leftover
 {
-    QString bundleID;  // lower case
-    QList<QUrl> locations;
+    QString bundleID;  // lower case; the main app's, never a helper's
+    QList<QUrl> locations;  // ascending by path
     qint64 bytes = 0;
+    AppNames::Name appName;
 
     const QString &id() const { return bundleID; }
 

@@ -29,7 +29,8 @@ void CapsuleBadge::setText(const QString &text)
 
 QSize CapsuleBadge::sizeHint() const
 {
-    return SymbolText::size(fontMetrics(), m_symbol, m_text) + QSize(2 * horizontalPadding, 2 * verticalPadding);
+    // One pixel more: the advance is rounded, and eliding compares the exact, slightly wider text.
+    return SymbolText::size(fontMetrics(), m_symbol, m_text) + QSize(2 * horizontalPadding + 1, 2 * verticalPadding);
 }
 
 void CapsuleBadge::paintEvent(QPaintEvent *)

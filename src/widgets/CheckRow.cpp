@@ -12,7 +12,8 @@ CheckRow::CheckRow(const QString &title, const QString &detail, QWidget *parent)
     : QWidget(parent),
       m_box(new QCheckBox),
       m_title(PlainLabel::wrapping(title)),
-      m_detail(PlainLabel::wrapping(detail, Theme::TextStyle::Callout))
+      m_detail(PlainLabel::wrapping(detail, Theme::TextStyle::Callout)),
+      m_titleRow(new QHBoxLayout)
 {
     Theme::setTextColor(m_detail, Theme::Color::Secondary);
     m_detail->setVisible(!detail.isEmpty());
@@ -25,7 +26,9 @@ CheckRow::CheckRow(const QString &title, const QString &detail, QWidget *parent)
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
-    texts->addWidget(m_title);
+    m_titleRow->setSpacing(8);
+    m_titleRow->addWidget(m_title, 1, Qt::AlignTop);
+    texts->addLayout(m_titleRow);
     texts->addWidget(m_detail);
     texts->addStretch(1);
 
@@ -36,6 +39,12 @@ CheckRow::CheckRow(const QString &title, const QString &detail, QWidget *parent)
     row->addLayout(texts, 1);
 
     connect(m_box, &QCheckBox::toggled, this, &CheckRow::toggled);
+}
+
+void CheckRow::addAccessory(QWidget *accessory)
+{
+    accessory->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_titleRow->addWidget(accessory, 0, Qt::AlignTop);
 }
 
 bool CheckRow::isChecked() const

@@ -21,6 +21,9 @@ public:
     void setDetail(const QString &detail);
     // The tick box itself, for focus and accessibility.
     QCheckBox *box() const { return m_box; }
+    QLabel *titleLabel() const { return m_title; }
+    // Puts a view at the trailing end of the title's line (a badge, a size); clicks on it tick the row.
+    void addAccessory(QWidget *accessory);
 
 Q_SIGNALS:
     void toggled(bool checked);
@@ -32,4 +35,5 @@ private:
     QCheckBox *m_box;
     QLabel *m_title;
     QLabel *m_detail;
+    class QHBoxLayout *m_titleRow;
 };

@@ -18,7 +18,10 @@ FigureText::FigureText(const QString &text, QWidget *parent) : QWidget(parent), 
     m_roll.setDuration(Spring::duration());
     m_roll.setEasingCurve(Spring::curve());
     connect(&m_roll, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-    connect(&m_roll, &QVariantAnimation::finished, this, [this] { m_previous.clear(); });
+    connect(&m_roll, &QVariantAnimation::finished, this, [this] {
+        m_previous.clear();
+        updateGeometry();
+    });
 }
 
 void FigureText::setText(const QString &text)

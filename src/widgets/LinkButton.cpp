@@ -4,6 +4,8 @@
 #include "widgets/SymbolText.h"
 #include "widgets/Theme.h"
 
+#include <QDesktopServices>
+#include <QEvent>
 #include <QPainter>
 
 LinkButton::LinkButton(const QString &text, const QString &systemImage, QWidget *parent)
@@ -13,6 +15,21 @@ LinkButton::LinkButton(const QString &text, const QString &systemImage, QWidget 
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+LinkButton::LinkButton(const QString &text, const QUrl &url, QWidget *parent) : LinkButton(text, QString(), parent)
+{
+    m_url = url;
+    setToolTip(url.toString());
+    connect(this, &QAbstractButton::clicked, this, [this] { QDesktopServices::openUrl(m_url); });
+}
+
+void LinkButton::changeEvent(QEvent *event)
+{
+    // The font comes from the place the link stands in, often after it was made.
+    if (event->type() == QEvent::FontChange)
+        updateGeometry();
+    QAbstractButton::changeEvent(event);
 }
 
 QSize LinkButton::sizeHint() const

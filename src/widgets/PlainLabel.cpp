@@ -23,4 +23,11 @@ QLabel *wrapping(const QString &text, std::optional<Theme::TextStyle> style, std
     return label;
 }
 
+QLabel *secondary(const QString &text, Theme::TextStyle style, QWidget *parent)
+{
+    QLabel *label = wrapping(text, style, std::nullopt, parent);
+    Theme::setTextColor(label, Theme::Color::Secondary);
+    return label;
+}
+
 } // namespace PlainLabel

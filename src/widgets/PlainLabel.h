@@ -16,4 +16,7 @@ QLabel *make(const QString &text, std::optional<Theme::TextStyle> style = std::n
 QLabel *wrapping(const QString &text, std::optional<Theme::TextStyle> style = std::nullopt,
                  std::optional<QFont::Weight> weight = std::nullopt, QWidget *parent = nullptr);
 
+// Wrapping text in the secondary colour.
+QLabel *secondary(const QString &text, Theme::TextStyle style = Theme::TextStyle::Body, QWidget *parent = nullptr);
+
 } // namespace PlainLabel

@@ -20,7 +20,9 @@ int symbolSize(const QFontMetrics &metrics, const QString &symbol)
 QSize size(const QFontMetrics &metrics, const QString &symbol, const QString &text)
 {
     const int s = symbolSize(metrics, symbol);
-    return {metrics.horizontalAdvance(text) + (s > 0 ? s + gap : 0), metrics.height()};
+    // A pixel of slack: the eliding in draw() measures in fractions and would cut a text that
+    // was measured, rounded, to fit exactly.
+    return {metrics.horizontalAdvance(text) + 1 + (s > 0 ? s + gap : 0), metrics.height()};
 }
 
 void draw(QPainter &painter, const QRect &rect, const QString &symbol, const QString &text, const QColor &color,

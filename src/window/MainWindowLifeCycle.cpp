@@ -13,6 +13,7 @@ MainWindowLifeCycle::MainWindowLifeCycle(QWidget *window, AuditModel &model, Def
     connect(m_launch, &LaunchSequence::welcomeRequested, this, [this] { m_model.setShowWelcome(true); });
     connect(&m_model, &AuditModel::showWelcomeChanged, this, &MainWindowLifeCycle::presentSheets);
     connect(&m_model, &AuditModel::showAccessSetupChanged, this, &MainWindowLifeCycle::presentSheets);
+    connect(&m_model, &AuditModel::cleanupReviewChanged, this, &MainWindowLifeCycle::presentSheets);
 }
 
 void MainWindowLifeCycle::windowShown()
@@ -43,6 +44,34 @@ void MainWindowLifeCycle::presentSheets()
         connect(sheet, &FullDiskAccessSetupView::startAuditRequested, &m_model, &AuditModel::start);
         return sheet;
     }, [this] { m_model.setShowAccessSetup(false); });
+    presentReview();
+}
+
+void MainWindowLifeCycle::presentReview()
+{
+    const std::optional<CleanupReview> &review = m_model.cleanupReview();
+    if (m_review && (!review || review->id != m_review->review().id)) {
+        // Closed for a newer review or none: the model's field is left as it is now.
+        CleanupReviewView *old = m_review;
+        m_review.clear();
+        old->disconnect(this);
+        old->close();
+        old->deleteLater();
+    }
+    if (!review || m_review)
+        return;
+    auto *sheet = new CleanupReviewView(m_model, *review, m_window);
+    m_review = sheet;
+    const QUuid id = review->id;
+    // However it closes, the review it showed is over; a newer review is left alone.
+    connect(sheet, &QDialog::finished, this, [this, sheet, id] {
+        if (m_review == sheet)
+            m_review.clear();
+        sheet->deleteLater();
+        if (m_model.cleanupReview() && m_model.cleanupReview()->id == id)
+            m_model.setCleanupReview(std::nullopt);
+    });
+    sheet->open();
 }
 
 template<typename Sheet, typename Make, typename Dismissed>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cleanup_ui/CleanupReviewView.h"
 #include "sheets/FullDiskAccessSetupView.h"
 #include "sheets/Splash.h"
 #include "sheets/WelcomeView.h"
@@ -37,9 +38,12 @@ public:
     LaunchSequence *launch() const { return m_launch; }
     WelcomeView *welcomeSheet() const { return m_welcome; }
     FullDiskAccessSetupView *accessSheet() const { return m_access; }
+    CleanupReviewView *reviewSheet() const { return m_review; }
 
 private:
     void presentSheets();
+    // The confirmation sheet of the model's review: a new review replaces the sheet on show.
+    void presentReview();
     template<typename Sheet, typename Make, typename Dismissed>
     void present(QPointer<Sheet> &shown, bool wanted, Make make, Dismissed dismissed);
 
@@ -49,4 +53,5 @@ private:
     LaunchSequence *m_launch;
     QPointer<WelcomeView> m_welcome;
     QPointer<FullDiskAccessSetupView> m_access;
+    QPointer<CleanupReviewView> m_review;
 };

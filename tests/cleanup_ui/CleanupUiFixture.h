@@ -1,10 +1,13 @@
 #pragma once
 
+#include "audit/AuditRunner.h"
 #include "fixtures/TempHome.h"
+#include "fixtures/WaitFor.h"
 #include "model/AuditModel.h"
 #include "platform/Defaults.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -18,6 +21,27 @@
 class CleanupUiFixture : public testing::Test
 {
 protected:
+    // The audit after a clean-up reads this report: one section with one finding.
+    CleanupUiFixture()
+    {
+        const QString path = work.filePath(QStringLiteral("mac-cairn-watch.sh"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"(printf '%s\n' '{"t":"meta","date":"2025-03-14 09:26","macos":"14.4","user":"ann"}'
+printf '%s\n' '{"t":"section","title":"Files"}'
+printf '%s\n' '{"t":"done","needFullDiskAccess":false}'
+)");
+        file.close();
+        AuditRunner::setScriptOverride(path);
+    }
+    ~CleanupUiFixture() override { AuditRunner::setScriptOverride({}); }
+
+    // Until no clean-up or audit runs.
+    bool waitForIdle()
+    {
+        return waitFor([this] { return !model.isCleaning() && !model.isRunning(); }, std::chrono::seconds(30));
+    }
+
     // Whether some visible label or button under `root` reads exactly `text`.
     static bool shows(const QWidget *root, const QString &text)
     {

@@ -90,9 +90,11 @@ TEST_F(AuditModelCleanup, PerformPublishesTheResultAndTheAuditAfterRecordsTheCha
     model.setCleanupSelection({u"Old file"_s, u"Something else"_s});
     model.setSelection(u"quick-clean"_s);
 
-    model.performCleanup(plans);
     // The user looks elsewhere while it runs; the end brings back the page that started it.
-    model.setSelection(u"wifi"_s);
+    const auto elsewhere = QObject::connect(&model, &AuditModel::cleanupOutcomePageChanged, &model,
+                                            [this] { model.setSelection(u"wifi"_s); });
+    model.performCleanup(plans);
+    QObject::disconnect(elsewhere);
     ASSERT_TRUE(waitFor([this] { return model.lastCleanup().has_value(); }, kAuditWait));
 
     EXPECT_FALSE(QFile::exists(home.path(u"old.txt"_s)));

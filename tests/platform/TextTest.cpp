@@ -78,3 +78,23 @@ TEST_F(TextTest, ACountNeverRewritesPercentNInTheSource)
 }
 
 } // namespace
+
+TEST(TextConjunction, JoinsNamesWithAnd)
+{
+    const struct
+    {
+        QStringList names;
+        QString joined;
+    } cases[] = {
+        {{}, {}},
+        {{QStringLiteral("Safari")}, QStringLiteral("Safari")},
+        {{QStringLiteral("Safari"), QStringLiteral("Mail")}, QStringLiteral("Safari and Mail")},
+        {{QStringLiteral("Safari"), QStringLiteral("Mail"), QStringLiteral("Notes")},
+         QStringLiteral("Safari, Mail, and Notes")},
+    };
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    for (const auto &c : cases)
+        EXPECT_EQ(Text::conjunction(c.names), c.joined);
+    QLocale::setDefault(saved);
+}

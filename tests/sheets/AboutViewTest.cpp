@@ -1,7 +1,9 @@
 #include "sheets/AboutView.h"
 #include "sheets/AcknowledgementsView.h"
-#include "sheets/UrlLink.h"
+#include "widgets/LinkButton.h"
 
+#include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -13,8 +15,8 @@ namespace {
 QStringList linkTitles(const QWidget &root)
 {
     QStringList titles;
-    for (const UrlLink *link : root.findChildren<UrlLink *>())
-        titles.append(link->title());
+    for (const LinkButton *link : root.findChildren<LinkButton *>())
+        titles.append(link->text());
     return titles;
 }
 
@@ -31,12 +33,22 @@ TEST(AboutView, ShowsVersionAndLinks)
     for (const QString &title : {QStringLiteral("Privacy Policy"), QStringLiteral("Terms of Sale"),
                                  QStringLiteral("The Audit Script, Open Source (MIT)")})
         EXPECT_TRUE(titles.contains(title)) << title.toStdString();
-    const auto links = about.findChildren<UrlLink *>();
-    const auto support = std::find_if(links.begin(), links.end(), [](const UrlLink *link) {
-        return link->title().startsWith(QStringLiteral("Support: "));
+    const auto links = about.findChildren<LinkButton *>();
+    const auto support = std::find_if(links.begin(), links.end(), [](const LinkButton *link) {
+        return link->text().startsWith(QStringLiteral("Support: "));
     });
     ASSERT_NE(support, links.end());
     EXPECT_EQ((*support)->url().scheme(), QStringLiteral("mailto"));
+}
+
+TEST(AboutView, LinksAreNeverCut)
+{
+    AboutView about;
+    about.show();
+    QCoreApplication::processEvents();
+    for (const LinkButton *link : about.findChildren<LinkButton *>())
+        EXPECT_GE(link->width() - 2, QFontMetricsF(link->font()).horizontalAdvance(link->text()))
+            << link->text().toStdString();
 }
 
 TEST(AboutView, AcknowledgementsStartClosedAndWelcomeIsAsked)
@@ -67,7 +79,7 @@ TEST(AcknowledgementsView, LinksShowTheHostAndOnlyWhenTheAddressParses)
 
     AcknowledgementsView standard;
     EXPECT_EQ(AcknowledgementsView::credits().size(), 5);
-    EXPECT_EQ(standard.findChildren<UrlLink *>().size(), 5);
+    EXPECT_EQ(standard.findChildren<LinkButton *>().size(), 5);
 }
 
 } // namespace

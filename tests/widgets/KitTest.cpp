@@ -1,3 +1,4 @@
+#include "fixtures/MouseClick.h"
 #include "widgets/CapsuleBadge.h"
 #include "widgets/Card.h"
 #include "widgets/CheckRow.h"
@@ -21,21 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void click(QWidget *widget, QPoint at, QPoint releaseAt)
-{
-    const QPointF global = widget->mapToGlobal(QPointF(at));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(releaseAt), widget->mapToGlobal(QPointF(releaseAt)),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
-}
-
-void click(QWidget *widget, QPoint at)
-{
-    click(widget, at, at);
-}
 
 void key(QWidget *widget, Qt::Key k)
 {
@@ -154,7 +140,12 @@ TEST(Kit, BadgesAndLinksAreSizedToTheirText)
     CapsuleBadge badge(QStringLiteral("Reads every site"), Theme::Color::Orange, QStringLiteral("eye.fill"));
     CapsuleBadge plainBadge(QStringLiteral("Reads every site"), Theme::Color::Orange);
     const int textWidth = badge.fontMetrics().horizontalAdvance(badge.text());
-    EXPECT_EQ(plainBadge.sizeHint().width(), textWidth + 14);
+    EXPECT_GE(plainBadge.sizeHint().width(), textWidth + 14);
+    // The whole text fits between the paddings, whatever the rounding of its advance.
+    for (const QString &text : {QStringLiteral("Reads every site"), QStringLiteral("name from its ID")}) {
+        const CapsuleBadge sized(text, Theme::Color::Secondary);
+        EXPECT_EQ(sized.fontMetrics().elidedText(text, Qt::ElideRight, sized.sizeHint().width() - 14), text);
+    }
     EXPECT_GT(badge.sizeHint().width(), plainBadge.sizeHint().width());
     EXPECT_EQ(badge.sizeHint().height(), badge.fontMetrics().height() + 4);
 

@@ -175,3 +175,43 @@ TEST_F(LifeCycleTest, AccessGivenWhileTheSheetWaitsClosesItAfterStartingTheAudit
 }
 
 } // namespace
+
+// A review opens its confirmation sheet; a newer review replaces it without being cleared by the
+// old sheet's closing; Clear performs exactly the plans of the sheet shown; Cancel leaves nothing.
+TEST_F(LifeCycleTest, ConfirmationSheetFollowsTheNewestReview)
+{
+    defaults.setValue(u"hasSeenWelcome"_s, true);
+    useScript("printf '%s\\n' '{\"t\":\"done\",\"needFullDiskAccess\":false}'\n");
+    appear();
+    const CleanupPlan cache{.title = u"Chrome caches"_s, .steps = {Step::Trash{home.path(u"Library/Caches/x"_s)}}};
+    model->setCleanupReview(CleanupReview{QUuid::createUuid(), {cache}, {}});
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(lifeCycle->reviewSheet());
+    QPointer<CleanupReviewView> first = lifeCycle->reviewSheet();
+    EXPECT_TRUE(first->isVisible());
+
+    model->reviewEmptyTrash();
+    const QUuid trash = model->cleanupReview()->id;
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(lifeCycle->reviewSheet());
+    EXPECT_EQ(lifeCycle->reviewSheet()->review().id, trash);
+    EXPECT_TRUE(first.isNull() || !first->isVisible());
+    ASSERT_TRUE(model->cleanupReview());
+    EXPECT_EQ(model->cleanupReview()->id, trash) << "closing the old sheet keeps the new review";
+
+    lifeCycle->reviewSheet()->clearButton()->click();
+    EXPECT_FALSE(model->cleanupReview());
+    ASSERT_TRUE(waitFor([this] { return model->cleanupOutcome().has_value() && !model->isCleaning(); }));
+    const Cleaner::Outcome outcome = *model->cleanupOutcome();
+    EXPECT_EQ(outcome.done.size() + outcome.failed.size(), 1);
+    EXPECT_TRUE((outcome.done + outcome.failed).join(u""_s).startsWith(u"Empty the Trash"_s));
+    ASSERT_TRUE(waitFor([this] { return !model->isRunning(); }));
+
+    model->reviewEmptyTrash();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(lifeCycle->reviewSheet());
+    lifeCycle->reviewSheet()->cancelButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(model->cleanupReview());
+    EXPECT_FALSE(lifeCycle->reviewSheet());
+}

@@ -14,9 +14,11 @@
 #include "window/Sidebar.h"
 #include "window/SidebarAccessory.h"
 #include "window/SidebarLabel.h"
+#include "pages/PageRegistry.h"
 #include "pages/UnbuiltPageView.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/StatTile.h"
+#include "cleanup_ui/CleanupPage.h"
 #include "widgets/SymbolLabel.h"
 
 #include <QAction>
@@ -124,7 +126,15 @@ TEST_F(MainWindowTest, AtLaunchShowsTheFixedRowsAndTheEmptyState)
     model.setSelection(std::nullopt);
     EXPECT_NE(shownPage<EmptyStateView>(), nullptr);
     model.setSelection(u"cleanup"_s);
-    EXPECT_NE(shownPage<UnbuiltPageView>(), nullptr);
+    EXPECT_NE(shownPage<CleanupPage>(), nullptr);
+    // A page not part of the program yet stands in with its name.
+    for (const PageRegistry::Page &page : PageRegistry::all()) {
+        if (page.group != PageRegistry::Group::None && !page.make) {
+            model.setSelection(page.id.toString());
+            EXPECT_NE(shownPage<UnbuiltPageView>(), nullptr);
+            break;
+        }
+    }
 }
 
 TEST_F(MainWindowTest, SelectionFollowsTheModelBothWays)

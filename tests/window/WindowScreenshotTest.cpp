@@ -1,10 +1,19 @@
 // Renders the main window's empty state, overview and a section page in light and dark. Set
 // VELLUMARK_SCREENSHOT_DIR to keep the PNGs for a look; otherwise they go to a temporary folder.
 #include "fixtures/ScreenshotFixture.h"
+#include "cleanup_ui/CleanupPage.h"
+#include "cleanup_ui/CleanupReviewView.h"
+#include "sheets/AboutView.h"
+#include "sheets/FullDiskAccessSetupView.h"
+#include "sheets/WelcomeView.h"
 #include "window/DetailPane.h"
 #include "window/EmptyStateView.h"
 #include "widgets/PageHeader.h"
 #include "pages/OverviewView.h"
+#include "pages/HandOverPage.h"
+#include "pages/PhotoLocationsPage.h"
+#include "pages/PrivacySettingsView.h"
+#include "fakes/FakeTools.h"
 #include "pages/SectionDetailView.h"
 #include "window/Sidebar.h"
 #include "widgets/Theme.h"
@@ -72,3 +81,172 @@ TEST_F(WindowScreenshotTest, LightAndDark)
 }
 
 } // namespace
+
+TEST_F(WindowScreenshotTest, PhotoLocationsWithResultsAndACopyMessage)
+{
+    QDir().mkpath(folder);
+    const auto photo = [this](const QString &relative, double latitude, double longitude,
+                              std::optional<QDateTime> taken) {
+        return LocatedPhoto{QUrl::fromLocalFile(home.path(relative)), latitude, longitude, taken};
+    };
+    const QList<LocatedPhoto> photos{
+        photo(u"Pictures/Lisbon 2024/IMG_4021.HEIC"_s, 38.7107, -9.1364, QDateTime(QDate(2024, 5, 1), QTime(14, 30))),
+        photo(u"Pictures/Lisbon 2024/IMG_4020.HEIC"_s, 38.7139, -9.1334, QDateTime(QDate(2024, 5, 1), QTime(11, 2))),
+        photo(u"Downloads/harbour from the ferry at sunset, the long way round.jpg"_s, -33.8568, 151.2153,
+              QDateTime(QDate(2023, 12, 30), QTime(19, 45))),
+        photo(u"Desktop/garden party.jpg"_s, 51.5007, -0.1246, QDateTime(QDate(2023, 7, 8), QTime(16, 0))),
+        photo(u"Documents/Insurance/bike.png"_s, 0, 0, std::nullopt),
+    };
+    for (Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
+        Theme::apply(scheme);
+        const QString suffix = scheme == Theme::Scheme::Light ? u"-light"_s : u"-dark"_s;
+        AuditModel fresh(defaults);
+        fresh.setLocatedPhotos(photos);
+        fresh.setPhotoSelection({photos[0].id(), photos[2].id()});
+        fresh.setPhotoCopyMessage(u"Made 2 copies without location in Desktop. notes.jpg couldn't be read as an image."_s);
+        MainWindow window(fresh);
+        window.show();
+        fresh.setSelection(u"photo-locations"_s);
+        shoot(window, u"photo-locations"_s + suffix);
+        ASSERT_NE(qobject_cast<PhotoLocationsPage *>(window.detail()->currentPage()), nullptr);
+    }
+}
+
+TEST_F(WindowScreenshotTest, HandOverAndPrivacySettings)
+{
+    QDir().mkpath(folder);
+    FakeTools tools;
+    tools.fake(Tool::Defaults, {}, 1);
+    tools.fake(Tool::SystemProfiler, uR"({"SPBluetoothDataType":[{"device_connected":[{"Magic Keyboard":{}}],"device_not_connected":[{"AirPods":{}}]}]})"_s);
+    tools.fake(Tool::Tmutil, u"Name          : Backup\n"_s);
+    tools.fake(Tool::Fdesetup, u"FileVault is Off.\n"_s);
+    for (Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
+        Theme::apply(scheme);
+        const QString suffix = scheme == Theme::Scheme::Light ? u"-light"_s : u"-dark"_s;
+        AuditModel fresh(defaults);
+        fresh.setHandOverTicked({u"music"_s});
+        MainWindow window(fresh);
+        window.resize(1100, 900);
+        window.show();
+        fresh.setSelection(u"hand-over"_s);
+        window.detail()->refreshNow();
+        ASSERT_TRUE(waitFor([&] { return fresh.handOverStatus().size() == 3; }));
+        shoot(window, u"hand-over"_s + suffix);
+        ASSERT_NE(qobject_cast<HandOverPage *>(window.detail()->currentPage()), nullptr);
+
+        fresh.setSelection(u"privacy-settings"_s);
+        window.detail()->refreshNow();
+        ASSERT_TRUE(waitFor([&] { return !fresh.privacySettings().isEmpty(); }));
+        shoot(window, u"privacy-settings"_s + suffix);
+        ASSERT_NE(qobject_cast<PrivacySettingsView *>(window.detail()->currentPage()), nullptr);
+        waitForWorkers();
+    }
+}
+
+namespace {
+
+const QString kCleanupReport = uR"sh(
+printf '%s\n' '{"t":"meta","date":"2025-03-14 09:26","macos":"14.4","user":"ann"}'
+printf '%s\n' '{"t":"section","title":"Chrome-family browsers"}'
+printf '%s\n' '{"t":"row","label":"Chrome (Default) history","value":"112K, 1,204 visits","status":"found"}'
+printf '%s\n' '{"t":"loc","path":"'"$HOME"'/Library/Application Support/Google/Chrome/Default/History"}'
+printf '%s\n' '{"t":"row","label":"Chrome (Default) cache","value":"48M","status":"found"}'
+printf '%s\n' '{"t":"loc","path":"'"$HOME"'/Library/Caches/Google/Chrome/Default"}'
+printf '%s\n' '{"t":"section","title":"Safari"}'
+printf '%s\n' '{"t":"row","label":"Safari history","value":"2,310 visits","status":"found"}'
+printf '%s\n' '{"t":"loc","path":"'"$HOME"'/Library/Safari/History.db"}'
+printf '%s\n' '{"t":"row","label":"Secure-site list (HSTS)","value":"4K","status":"found"}'
+printf '%s\n' '{"t":"loc","path":"'"$HOME"'/Library/Cookies/HSTS.plist"}'
+printf '%s\n' '{"t":"section","title":"Firefox"}'
+printf '%s\n' '{"t":"row","label":"Firefox (default) history","value":"800 visits","status":"found"}'
+printf '%s\n' '{"t":"row","label":"Firefox cache","value":"12M","status":"found"}'
+printf '%s\n' '{"t":"loc","path":"'"$HOME"'/Library/Caches/Firefox"}'
+printf '%s\n' '{"t":"done","needFullDiskAccess":false}'
+)sh"_s;
+
+} // namespace
+
+TEST_F(WindowScreenshotTest, CleanupScreensLightAndDark)
+{
+    QDir().mkpath(folder);
+    script(kCleanupReport);
+    for (Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
+        Theme::apply(scheme);
+        const QString suffix = scheme == Theme::Scheme::Light ? u"-light"_s : u"-dark"_s;
+        AuditModel fresh(defaults);
+        MainWindow window(fresh);
+        window.resize(window.minimumSize());
+        window.show();
+        fresh.start();
+        ASSERT_TRUE(waitFor([&] { return fresh.runTask() && fresh.runTask()->isFinished() && !fresh.isRunning(); },
+                            std::chrono::seconds(60)));
+        fresh.setFreeSpaceNow(212'400'000'000);
+        ASSERT_FALSE(fresh.cleanupPlans().isEmpty());
+        fresh.setCleanupSelection({fresh.cleanupPlans().first().title});
+
+        for (const QString &page : {u"cleanup"_s, u"quick-clean"_s, u"by-hand"_s, u"schedule"_s}) {
+            fresh.setSelection(page);
+            if (page == u"quick-clean"_s)
+                fresh.setForgetSiteText(u"example"_s);
+            shoot(window, page + suffix);
+            ASSERT_NE(qobject_cast<CleanupPage *>(window.detail()->currentPage()), nullptr) << page.toStdString();
+        }
+
+        // The sheet with a permanent plan, an open app and a guide.
+        fresh.setAppsToQuitForReview({u"Google Chrome"_s, u"Safari"_s});
+        CleanupReview review;
+        review.plans = {
+            CleanupPlan{.title = u"Chrome (Default) history"_s,
+                        .detail = u"Visited pages and searches. Bookmarks and passwords stay."_s,
+                        .steps = {Step::ClearTables{QDir::homePath() + u"/Library/Application Support/Google/Chrome/"
+                                                                       u"Default/History"_s, {u"urls"_s}}},
+                        .bytes = 1'240'000,
+                        .rows = 1204},
+            CleanupPlan{.title = u"Empty the Trash"_s,
+                        .detail = u"Permanently delete everything in the Trash, through Finder."_s,
+                        .steps = {Step::EmptyTrash{}},
+                        .isPermanent = true},
+        };
+        review.guides = {CleanupGuide{.title = u"Safari"_s, .steps = u"Safari > Settings > Privacy."_s}};
+        CleanupReviewView sheet(fresh, review, &window);
+        sheet.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(sheet.grab().toImage().save(QDir(folder).filePath(u"sheet"_s + suffix + u".png"_s)));
+        sheet.close();
+
+        // The result panel on the page where the clean-up started.
+        fresh.setSelection(u"cleanup"_s);
+        fresh.setCleanupOutcomePage(u"cleanup"_s);
+        fresh.setCleanupSpace(CleanupSpace{212'400'000'000, 213'700'000'000, 48'000'000});
+        fresh.setCleanupOutcome(Cleaner::Outcome{
+            {u"Chrome (Default) history"_s, u"Chrome (Default) cache"_s},
+            {u"Safari's secure-site list: Operation not permitted"_s, u"Firefox cache: Firefox is open"_s,
+             u"Download log: the database is locked"_s, u"Tor cache: could not be moved to the Trash"_s}});
+        fresh.setLastCleanup(CleanupRecord{});
+        QCoreApplication::processEvents();
+        shoot(window, u"result"_s + suffix);
+        auto *page = qobject_cast<CleanupPage *>(window.detail()->currentPage());
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->outcomeView(), nullptr);
+    }
+}
+
+TEST_F(WindowScreenshotTest, SheetsAndAboutLightAndDark)
+{
+    QDir().mkpath(folder);
+    for (Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
+        Theme::apply(scheme);
+        const QString suffix = scheme == Theme::Scheme::Light ? u"-light"_s : u"-dark"_s;
+        WelcomeView welcome;
+        FullDiskAccessSetupView access([] { return false; }, {}, nullptr);
+        AboutView about;
+        const QList<std::pair<QWidget *, QString>> shots = {
+            {&welcome, u"welcome"_s}, {&access, u"access"_s}, {&about, u"about"_s}};
+        for (const auto &[widget, name] : shots) {
+            widget->show();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(widget->grab().toImage().save(QDir(folder).filePath(name + suffix + u".png"_s)));
+            widget->close();
+        }
+    }
+}

@@ -1,4 +1,4 @@
-#include "sheets/SheetSize.h"
+#include "widgets/SheetSize.h"
 
 #include <QLayout>
 #include <QWidget>

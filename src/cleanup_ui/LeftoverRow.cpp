@@ -1,0 +1,96 @@
+#include "cleanup_ui/LeftoverRow.h"
+
+#include "cleanup_ui/RevealButton.h"
+#include "model/AuditModel.h"
+#include "platform/ByteCount.h"
+#include "platform/Text.h"
+#include "widgets/CapsuleBadge.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/PlainLabel.h"
+#include "widgets/Theme.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+LeftoverRow::LeftoverRow(AuditModel &model, const Leftover &leftover, QWidget *parent)
+    : QWidget(parent), m_model(model), m_leftover(leftover), m_box(new QCheckBox)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(m_box, 0, Qt::AlignTop);
+
+    auto *label = new QVBoxLayout;
+    label->setSpacing(1);
+    auto *nameLine = new QHBoxLayout;
+    nameLine->setSpacing(6);
+    const QString name = leftover.appName.name.isEmpty() ? AppNames::guess(leftover.bundleID) : leftover.appName.name;
+    nameLine->addWidget(PlainLabel::make(name, Theme::TextStyle::Body, QFont::Medium));
+    if (leftover.appName.source == AppNames::Source::guessed) {
+        auto *badge = new CapsuleBadge(Text::tr("name from its ID"), Theme::Color::Secondary);
+        badge->setToolTip(Text::tr("Vellumark doesn't know this app, so the name is made from its bundle ID."));
+        nameLine->addWidget(badge);
+    }
+    nameLine->addStretch(1);
+    label->addLayout(nameLine);
+    auto *locations = new ElidedLabel(locationsLine(leftover));
+    locations->setElideMode(Qt::ElideMiddle);
+    Theme::setTextStyle(locations, Theme::TextStyle::Caption);
+    Theme::setTextColor(locations, Theme::Color::Secondary);
+    label->addWidget(locations);
+    row->addLayout(label, 1);
+
+    auto *size = PlainLabel::make(ByteCount::format(leftover.bytes));
+    Theme::setTextColor(size, Theme::Color::Secondary);
+    row->addWidget(size, 0, Qt::AlignTop);
+
+    QStringList paths;
+    for (const QUrl &location : leftover.locations)
+        paths.append(location.toLocalFile());
+    row->addWidget(RevealButton::make(paths), 0, Qt::AlignTop);
+
+    showTick();
+    connect(m_box, &QCheckBox::toggled, this, [this](bool on) {
+        QSet<QString> selection = m_model.leftoverSelection();
+        if (on)
+            selection.insert(m_leftover.bundleID);
+        else
+            selection.remove(m_leftover.bundleID);
+        m_model.setLeftoverSelection(selection);
+    });
+    connect(&model, &AuditModel::leftoverSelectionChanged, this, &LeftoverRow::showTick);
+}
+
+QString LeftoverRow::locationsLine(const Leftover &leftover)
+{
+    QStringList folders;
+    for (const QUrl &location : leftover.locations) {
+        const QString folder = QFileInfo(QFileInfo(location.toLocalFile()).path()).fileName();
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    std::sort(folders.begin(), folders.end());
+    return leftover.bundleID + QStringLiteral(": ") + folders.join(QStringLiteral(", "));
+}
+
+void LeftoverRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The name and the folders are the tick's label: a click on them ticks too.
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        m_box->toggle();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void LeftoverRow::showTick()
+{
+    const QSignalBlocker blocker(m_box);
+    m_box->setChecked(m_model.leftoverSelection().contains(m_leftover.bundleID));
+}

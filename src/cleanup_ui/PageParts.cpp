@@ -1,0 +1,37 @@
+#include "cleanup_ui/PageParts.h"
+
+#include "platform/Text.h"
+#include "widgets/AuditingLabel.h"
+#include "widgets/PlainLabel.h"
+
+#include <QVBoxLayout>
+
+namespace PageParts {
+
+Card *card(int spacing)
+{
+    auto *card = new Card;
+    card->setPadding({14, 14, 14, 14});
+    card->content()->setSpacing(spacing);
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    return card;
+}
+
+NoReportLine::NoReportLine(const QString &request, QWidget *parent)
+    : QWidget(parent), m_auditing(new AuditingLabel(Text::tr("Auditing"))), m_request(PlainLabel::secondary(request))
+{
+    Theme::setTextColor(m_auditing, Theme::Color::Secondary);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_auditing, 0, Qt::AlignLeft);
+    layout->addWidget(m_request);
+    setRunning(false);
+}
+
+void NoReportLine::setRunning(bool running)
+{
+    m_auditing->setVisible(running);
+    m_request->setVisible(!running);
+}
+
+} // namespace PageParts

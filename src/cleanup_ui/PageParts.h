@@ -1,0 +1,29 @@
+#pragma once
+
+#include "widgets/Card.h"
+
+#include <QString>
+
+class AuditingLabel;
+class QLabel;
+
+// Pieces shared by the clean-up pages.
+namespace PageParts {
+
+// A block of a page on the quaternary fill: 14 points of padding, `spacing` between its parts.
+Card *card(int spacing);
+
+// The line a page shows while there is no report: "Auditing" with its dots while an audit runs,
+// otherwise the page's request for an audit.
+class NoReportLine : public QWidget
+{
+public:
+    explicit NoReportLine(const QString &request, QWidget *parent = nullptr);
+    void setRunning(bool running);
+
+private:
+    AuditingLabel *m_auditing;
+    QLabel *m_request;
+};
+
+} // namespace PageParts

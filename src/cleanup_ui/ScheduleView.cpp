@@ -1,0 +1,263 @@
+#include "cleanup_ui/ScheduleView.h"
+
+#include "cleanup_ui/PageParts.h"
+#include "model/AuditModel.h"
+#include "platform/Defaults.h"
+#include "platform/Text.h"
+#include "widgets/CheckRow.h"
+#include "widgets/PageTint.h"
+#include "widgets/PlainLabel.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using namespace ScheduledCleanup;
+
+namespace {
+
+constexpr qint64 maxHours = 72;
+constexpr qint64 maxDaysOrWeeks = 30;
+
+qint64 limit(Unit unit)
+{
+    return unit == Unit::Hours ? maxHours : maxDaysOrWeeks;
+}
+
+QString hourLabel(int hour)
+{
+    return u"%1:00"_s.arg(hour, 2, 10, QLatin1Char('0'));
+}
+
+QLabel *headline(const QString &text)
+{
+    return PlainLabel::make(text, Theme::TextStyle::Headline);
+}
+
+} // namespace
+
+ScheduledCleanupView::Agent ScheduledCleanupView::Agent::live(ScheduledCleanup::Session session)
+{
+    return {[session] { return ScheduledCleanup::turnOn(session); },
+            [session] { ScheduledCleanup::turnOff(session); }, &ScheduledCleanup::isTurnedOn,
+            QCoreApplication::applicationFilePath()};
+}
+
+Schedule ScheduledCleanupView::bounded(Schedule schedule)
+{
+    schedule.every = std::clamp<qint64>(schedule.every, 1, limit(schedule.unit));
+    return schedule;
+}
+
+bool ScheduledCleanupView::isTranslocated(const QString &programPath)
+{
+    return programPath.contains(u"/AppTranslocation/"_s);
+}
+
+QString ScheduledCleanupView::onText(const Schedule &schedule)
+{
+    QString description = schedule.description();
+    if (!description.isEmpty())
+        description[0] = description.at(0).toLower();
+    return Text::fill(Text::tr("On: %@."), {description});
+}
+
+ScheduledCleanupView::ScheduledCleanupView(Defaults &defaults, Agent agent, ScheduledCleanup::Session session,
+                                           QWidget *parent)
+    : QWidget(parent), m_defaults(defaults), m_agent(std::move(agent)), m_session(session), m_items(ScheduledCleanup::items(defaults)),
+      m_schedule(ScheduledCleanup::schedule(defaults)), m_on(m_agent.isOn()), m_keep(new QComboBox),
+      m_every(new QSpinBox), m_unit(new QComboBox), m_after(PlainLabel::make(Text::tr("after"))),
+      m_hour(new QComboBox), m_status(PlainLabel::make({}, Theme::TextStyle::Callout)),
+      m_lastRun(PlainLabel::secondary({}, Theme::TextStyle::Callout)), m_switch(new QPushButton),
+      m_move(PlainLabel::secondary(Text::tr("Move Vellumark to your Applications folder, and open it from there, to "
+                                           "schedule clean-ups."),
+                                  Theme::TextStyle::Callout)),
+      m_failureLabel(PlainLabel::wrapping({}, Theme::TextStyle::Callout))
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    Card *card = PageParts::card(8);
+    outer->addWidget(card);
+    QVBoxLayout *column = card->content();
+
+    column->addWidget(headline(Text::tr("Clear")));
+    for (Item item : allItems()) {
+        auto *row = new CheckRow(title(item), detail(item).value_or(QString()));
+        row->setChecked(m_items.contains(item));
+        connect(row, &CheckRow::toggled, this, [this, item](bool on) {
+            if (on)
+                m_items.insert(item);
+            else
+                m_items.remove(item);
+            setItems(m_items, m_defaults, m_session);
+            refresh();
+        });
+        column->addWidget(row);
+        m_itemRows.append(row);
+    }
+
+    auto *keepRow = new QHBoxLayout;
+    keepRow->addWidget(PlainLabel::make(Text::tr("Keep in the download log and browser history")));
+    for (Keep keep : allKeeps())
+        m_keep->addItem(label(keep), int(keep));
+    m_keep->setCurrentIndex(int(allKeeps().indexOf(keep(defaults))));
+    m_keep->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    keepRow->addWidget(m_keep);
+    keepRow->addStretch(1);
+    column->addLayout(keepRow);
+    connect(m_keep, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            setKeep(allKeeps().at(index), m_defaults, m_session);
+    });
+
+    column->addSpacing(6);
+    column->addWidget(headline(Text::tr("When")));
+    auto *timing = new QHBoxLayout;
+    timing->setSpacing(8);
+    timing->addWidget(PlainLabel::make(Text::tr("Run every")));
+    m_every->setAlignment(Qt::AlignRight);
+    m_every->setMinimumWidth(44 + 24);
+    m_every->setAccessibleName(Text::tr("Run every"));
+    timing->addWidget(m_every);
+    m_unit->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    timing->addWidget(m_unit);
+    timing->addWidget(m_after);
+    for (int hour = 0; hour < 24; ++hour)
+        m_hour->addItem(hourLabel(hour));
+    timing->addWidget(m_hour);
+    timing->addStretch(1);
+    column->addLayout(timing);
+    connect(m_every, &QSpinBox::valueChanged, this, [this](int value) {
+        if (m_updating)
+            return;
+        Schedule changed = m_schedule;
+        changed.every = value;
+        setSchedule(changed);
+    });
+    connect(m_unit, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_updating || index < 0)
+            return;
+        Schedule changed = m_schedule;
+        changed.unit = allUnits().at(index);
+        setSchedule(changed);
+    });
+    connect(m_hour, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_updating || index < 0)
+            return;
+        Schedule changed = m_schedule;
+        changed.hour = index;
+        setSchedule(changed);
+    });
+
+    auto *statusRow = new QHBoxLayout;
+    auto *status = new QVBoxLayout;
+    status->setSpacing(2);
+    status->addWidget(m_status);
+    status->addWidget(m_lastRun);
+    statusRow->addLayout(status, 1);
+    statusRow->addWidget(m_switch, 0, Qt::AlignVCenter);
+    column->addLayout(statusRow);
+    connect(m_switch, &QPushButton::clicked, this, &ScheduledCleanupView::toggleAgent);
+
+    column->addWidget(m_move);
+    Theme::setTextColor(m_failureLabel, Theme::Color::Red);
+    column->addWidget(m_failureLabel);
+    column->addWidget(PlainLabel::secondary(
+        Text::tr("Safari and Firefox can do this themselves: in Safari, Settings > General > Remove history items; in "
+                 "Firefox, Settings > Privacy & Security > History."),
+        Theme::TextStyle::Caption));
+    refresh();
+}
+
+void ScheduledCleanupView::setSchedule(Schedule schedule)
+{
+    m_schedule = bounded(schedule);
+    ScheduledCleanup::setSchedule(m_schedule, m_defaults, m_session);
+    refresh();
+}
+
+void ScheduledCleanupView::toggleAgent()
+{
+    if (m_on) {
+        m_agent.turnOff();
+    } else {
+        const std::optional<QString> refusal = m_agent.turnOn();
+        m_failure = refusal ? Text::fill(Text::tr("macOS didn't accept the schedule: %@"), {*refusal}) : QString();
+    }
+    m_on = m_agent.isOn();
+    refresh();
+}
+
+void ScheduledCleanupView::refresh()
+{
+    m_updating = true;
+    m_keep->setEnabled(m_items.contains(Item::DownloadLog) || m_items.contains(Item::BrowserHistory));
+    m_every->setRange(1, int(limit(m_schedule.unit)));
+    m_every->setValue(int(m_schedule.every));
+    m_unit->clear();
+    for (Unit unit : allUnits())
+        m_unit->addItem(label(unit, m_schedule.every));
+    m_unit->setCurrentIndex(int(allUnits().indexOf(m_schedule.unit)));
+    const bool daily = m_schedule.unit != Unit::Hours;
+    m_after->setVisible(daily);
+    m_hour->setVisible(daily);
+    m_hour->setCurrentIndex(int(m_schedule.hour));
+    m_updating = false;
+
+    const bool translocated = isTranslocated(m_agent.programPath);
+    if (m_on) {
+        m_status->setText(onText(m_schedule));
+        Theme::setTextColor(m_status, Theme::Color::Green);
+        const std::optional<QDateTime> ran = lastRun(m_defaults);
+        m_lastRun->setVisible(ran.has_value());
+        if (ran) {
+            const QLocale locale;
+            const QDateTime local = ran->toLocalTime();
+            const QString when = locale.toString(local.date(), QLocale::ShortFormat) + u' '
+                + locale.toString(local.time(), QLocale::ShortFormat);
+            m_lastRun->setText(Text::fill(Text::tr("Last ran %@."), {when}) + u' ' + lastResult(m_defaults).value_or(QString()));
+        }
+        m_switch->setText(Text::tr("Turn Off"));
+        m_switch->setDefault(false);
+        m_switch->setEnabled(true);
+    } else {
+        m_status->setText(Text::tr("Off."));
+        Theme::setTextColor(m_status, Theme::Color::Secondary);
+        m_lastRun->hide();
+        m_switch->setText(Text::tr("Turn On"));
+        m_switch->setDefault(true);
+        m_switch->setEnabled(!m_items.isEmpty() && !translocated);
+    }
+    m_move->setVisible(translocated);
+    m_failureLabel->setText(m_failure);
+    m_failureLabel->setVisible(!m_failure.isEmpty());
+}
+
+ScheduleView::ScheduleView(AuditModel &model, ScheduledCleanupView::Agent agent, QWidget *parent)
+    : CleanupPage(model, Text::tr("Schedule"), u"calendar.badge.clock"_s, PageTint::schedule,
+                  Text::tr("Clear these on a schedule, even when Vellumark isn't open. Browsers are skipped while "
+                           "they're open and tried again next time; each run is recorded in the clean-up log. Changes "
+                           "here apply from the next run."),
+                  new ScheduledCleanupView(model.defaults(), std::move(agent), session(model)), parent)
+{
+}
+
+ScheduledCleanup::Session ScheduleView::session(const AuditModel &model)
+{
+    return model.demo() ? ScheduledCleanup::Session::Demo : ScheduledCleanup::Session::Real;
+}
+
+QWidget *ScheduleView::page(AuditModel &model)
+{
+    return new ScheduleView(model, ScheduledCleanupView::Agent::live(session(model)));
+}
+
+ScheduledCleanupView *ScheduleView::editor() const
+{
+    return static_cast<ScheduledCleanupView *>(content());
+}

@@ -1,0 +1,160 @@
+#include "pages/HandOverStepCard.h"
+
+#include "model/AuditModel.h"
+#include "platform/Text.h"
+#include "tools/HandOver.h"
+#include "widgets/CapsuleBadge.h"
+#include "widgets/PageTint.h"
+#include "widgets/PlainLabel.h"
+#include "widgets/SymbolLabel.h"
+#include "widgets/Theme.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int kBadgeSize = 28;
+constexpr int kPadding = 14;
+constexpr int kBadgeFontPixels = 13;
+
+} // namespace
+
+// The step's number on a tinted circle, or a white check mark on green once the step is done.
+class HandOverBadge : public QWidget
+{
+public:
+    explicit HandOverBadge(int number, QWidget *parent = nullptr) : QWidget(parent), m_number(number)
+    {
+        setFixedSize(kBadgeSize, kBadgeSize);
+    }
+    void setDone(bool done)
+    {
+        if (m_done == done)
+            return;
+        m_done = done;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_done ? Theme::color(Theme::Color::Green) : Theme::color(PageTint::handOver, 0.15));
+        painter.drawEllipse(rect());
+        QFont font = this->font();
+        font.setPixelSize(kBadgeFontPixels);
+        font.setWeight(m_done ? QFont::Bold : QFont::DemiBold);
+        painter.setFont(font);
+        painter.setPen(m_done ? Theme::color(Theme::Color::White) : Theme::color(PageTint::handOver));
+        painter.drawText(rect(), Qt::AlignCenter,
+                         m_done ? u"✓"_s : Text::fill(Text::tr("%lld"), {qint64(m_number)}));
+    }
+
+private:
+    int m_number;
+    bool m_done = false;
+};
+
+HandOverStepCard::HandOverStepCard(AuditModel &model, int number, const HandOverStep &step, QWidget *parent)
+    : Card(parent), m_model(model), m_step(step), m_badge(new HandOverBadge(number)), m_status(new QLabel),
+      m_action(new QPushButton(step.actionLabel)), m_done(new QCheckBox(Text::tr("Done")))
+{
+    setPadding({kPadding, kPadding, kPadding, kPadding});
+    auto *row = new QHBoxLayout;
+    row->setSpacing(kPadding);
+    row->addWidget(m_badge, 0, Qt::AlignTop);
+    auto *body = new QVBoxLayout;
+    body->setSpacing(6);
+    row->addLayout(body, 1);
+    content()->addLayout(row);
+
+    auto *titleRow = new QHBoxLayout;
+    auto *title = new SymbolLabel(step.systemImage, step.title);
+    title->setTextStyle(Theme::TextStyle::Headline);
+    // The title takes the room left, so it wraps only where there is none.
+    titleRow->addWidget(title, 1);
+    if (step.optional)
+        titleRow->addWidget(new CapsuleBadge(Text::tr("Optional"), Theme::Color::Secondary), 0, Qt::AlignTop);
+    Theme::setTextStyle(m_status, Theme::TextStyle::Callout);
+    titleRow->addWidget(m_status, 0, Qt::AlignTop);
+    body->addLayout(titleRow);
+
+    QLabel *why = PlainLabel::wrapping(step.why);
+    Theme::setTextColor(why, Theme::Color::Secondary);
+    body->addWidget(why);
+    body->addWidget(PlainLabel::wrapping(step.how));
+
+    auto *actions = new QHBoxLayout;
+    m_action->setAutoDefault(false);
+    if (step.id == u"erase") {
+        QPalette red = m_action->palette();
+        red.setColor(QPalette::ButtonText, Theme::color(Theme::Color::Red));
+        m_action->setPalette(red);
+    }
+    actions->addWidget(m_action);
+    actions->addStretch(1);
+    actions->addWidget(m_done);
+    body->addLayout(actions);
+
+    connect(m_action, &QPushButton::clicked, this, &HandOverStepCard::perform);
+    connect(m_done, &QCheckBox::toggled, this, [this](bool ticked) {
+        QSet<QString> ticks = m_model.handOverTicked();
+        if (ticked)
+            ticks.insert(m_step.id);
+        else
+            ticks.remove(m_step.id);
+        m_model.setHandOverTicked(ticks);
+    });
+    refresh();
+}
+
+bool HandOverStepCard::isDone() const
+{
+    return m_model.handOverDone(m_step);
+}
+
+void HandOverStepCard::refresh()
+{
+    const bool done = isDone();
+    m_badge->setDone(done);
+    setFill(done ? Theme::Color::Green : Theme::Color::Secondary, done ? 0.07 : 0.08);
+
+    const auto status = m_model.handOverStatus().constFind(m_step.id);
+    const bool has = status != m_model.handOverStatus().cend();
+    const HandOverStatus::Kind kind = has ? status->kind : HandOverStatus::Kind::unknown;
+    m_status->setVisible(kind != HandOverStatus::Kind::unknown);
+    if (kind != HandOverStatus::Kind::unknown) {
+        m_status->setText(status->text);
+        Theme::setTextColor(m_status, kind == HandOverStatus::Kind::done   ? Theme::Color::Green
+                                      : kind == HandOverStatus::Kind::toDo ? Theme::Color::Orange
+                                                                           : Theme::Color::Secondary);
+    }
+    // A decided step takes no tick: the check has said.
+    const bool decided = kind == HandOverStatus::Kind::done || kind == HandOverStatus::Kind::toDo;
+    m_done->setVisible(!decided);
+    const QSignalBlocker quiet(m_done);
+    m_done->setChecked(m_model.handOverTicked().contains(m_step.id));
+    update();
+}
+
+void HandOverStepCard::perform()
+{
+    if (std::holds_alternative<HandOverStep::Wizard>(m_step.action)) {
+        m_model.setShowWizard(true);
+        return;
+    }
+    const QUrl &url = std::get<HandOverStep::Open>(m_step.action).url;
+    if (url == HandOver::eraseAssistant())
+        Q_EMIT eraseRequested();
+    else
+        QDesktopServices::openUrl(url);
+}

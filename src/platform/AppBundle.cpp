@@ -1,0 +1,116 @@
+#include "platform/AppBundle.h"
+
+#include "platform/ProcessRunner.h"
+#include "platform/PropertyList.h"
+#include "platform/SystemPaths.h"
+#include "platform/TextLines.h"
+#include "platform/ToolPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace AppBundle {
+
+namespace {
+
+// Identifiers per Spotlight query: keeps each argument well below the system's limits.
+constexpr qsizetype kPerQuery = 100;
+constexpr int kWalkDepth = 4;
+
+// Only such identifiers go into a query; anything else could change what it asks.
+bool isPlainIdentifier(const QString &id)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+    return plain.match(id).hasMatch();
+}
+
+QString query(const QStringList &ids)
+{
+    QStringList terms;
+    for (const QString &id : ids)
+        terms.append(QStringLiteral("kMDItemCFBundleIdentifier == \"%1\"c").arg(id));
+    return terms.join(QStringLiteral(" || "));
+}
+
+} // namespace
+
+std::optional<QVariantMap> info(const QString &app)
+{
+    return PropertyList::readDictionary(app + QStringLiteral("/Contents/Info.plist"));
+}
+
+std::optional<QString> identifier(const QString &app)
+{
+    const std::optional<QVariantMap> dictionary = info(app);
+    if (!dictionary)
+        return std::nullopt;
+    const QVariant id = dictionary->value(QStringLiteral("CFBundleIdentifier"));
+    if (id.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return id.toString();
+}
+
+QSet<QString> identifiersIn(const QStringList &folders, int depth)
+{
+    QSet<QString> ids;
+    for (const QString &root : folders) {
+        QList<std::pair<QString, int>> pending{{root, 0}};
+        while (!pending.isEmpty()) {
+            const auto [folder, level] = pending.takeLast();
+            const QFileInfoList entries =
+                QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+            for (const QFileInfo &entry : entries) {
+                if (entry.suffix() == QLatin1String("app")) {
+                    if (const std::optional<QString> id = identifier(entry.filePath()))
+                        ids.insert(*id);
+                } else if (level + 1 < depth && entry.isDir() && !entry.isSymLink()) {
+                    pending.append({entry.filePath(), level + 1});
+                }
+            }
+        }
+    }
+    return ids;
+}
+
+QStringList applicationFolders(const QString &home)
+{
+    return {SystemPaths::path(QStringLiteral("/Applications")), SystemPaths::path(QStringLiteral("/System/Applications")),
+            SystemPaths::path(QStringLiteral("/System/Library/CoreServices")), home + QStringLiteral("/Applications")};
+}
+
+QSet<QString> known(const QStringList &bundleIDs, const QString &home)
+{
+    QSet<QString> wanted;
+    QStringList asked;
+    for (const QString &id : bundleIDs) {
+        if (isPlainIdentifier(id) && !wanted.contains(id.toLower())) {
+            wanted.insert(id.toLower());
+            asked.append(id);
+        }
+    }
+    QSet<QString> found;
+    if (asked.isEmpty())
+        return found;
+    const QString mdfind = ToolPaths::path(Tool::Mdfind);
+    if (!QFileInfo(mdfind).isExecutable()) {
+        for (const QString &id : identifiersIn(applicationFolders(home), kWalkDepth)) {
+            if (wanted.contains(id.toLower()))
+                found.insert(id.toLower());
+        }
+        return found;
+    }
+    ProcessRunner::Options options;
+    options.discardErr = true;
+    for (qsizetype start = 0; start < asked.size(); start += kPerQuery) {
+        const ProcessResult result = ProcessRunner::run(mdfind, {query(asked.mid(start, kPerQuery))}, options);
+        for (const QString &path : TextLines::split(result.out)) {
+            const std::optional<QString> id = identifier(path);
+            if (id && wanted.contains(id->toLower()))
+                found.insert(id->toLower());
+        }
+    }
+    return found;
+}
+
+} // namespace AppBundle

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
+
+// App bundles as the system knows them: their information property list, and the lookup of apps
+// by bundle identifier.
+namespace AppBundle {
+
+// The bundle's information dictionary (Contents/Info.plist); nothing when it can't be read.
+std::optional<QVariantMap> info(const QString &app);
+// The bundle's identifier when the bundle states one as text.
+std::optional<QString> identifier(const QString &app);
+
+// The identifiers of the ".app" bundles in `folders`: each walked without hidden items, never
+// entering a bundle or following a link, down to `depth` levels (a folder's children are level 1).
+QSet<QString> identifiersIn(const QStringList &folders, int depth);
+
+// The application folders the system looks in: /Applications, /System/Applications,
+// /System/Library/CoreServices and the home folder's Applications.
+QStringList applicationFolders(const QString &home);
+
+// Which of `bundleIDs` the system knows an app for, lower-cased. Spotlight is asked for many
+// identifiers at a time; without it the application folders are walked once.
+QSet<QString> known(const QStringList &bundleIDs, const QString &home);
+
+} // namespace AppBundle

@@ -1,0 +1,256 @@
+#include "platform/ImageFile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QRegularExpression>
+
+#include <exiv2/exiv2.hpp>
+
+#include <array>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int kHighestQuality = 100;
+
+// Once per process, before any thread reads metadata: the XMP toolkit is not safe to start from
+// several threads, and the library's warnings about odd files are no concern of the user's.
+void prepare()
+{
+    static const bool prepared = [] {
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        Exiv2::XmpParser::initialize();
+        Exiv2::enableBMFF(true);
+        return true;
+    }();
+    (void)prepared;
+}
+
+QString text(const std::string &value)
+{
+    QString result = QString::fromStdString(value);
+    while (result.endsWith(QChar(u'\0')))
+        result.chop(1);
+    return result;
+}
+
+template <typename Data, typename Key>
+std::optional<QString> textOf(const Data &data, const Key &key)
+{
+    const auto it = data.findKey(key);
+    if (it == data.end())
+        return std::nullopt;
+    return text(it->toString());
+}
+
+// Exif writes a coordinate as degrees, minutes and seconds, each a fraction.
+std::optional<double> exifDegrees(const Exiv2::ExifData &exif, const char *key)
+{
+    const auto it = exif.findKey(Exiv2::ExifKey(key));
+    if (it == exif.end())
+        return std::nullopt;
+    const Exiv2::Value &value = it->value();
+    if (value.typeId() != Exiv2::unsignedRational && value.typeId() != Exiv2::signedRational)
+        return std::nullopt;
+    constexpr std::array<double, 3> kParts{1, 60, 3600};
+    const long parts = std::min<long>(value.count(), static_cast<long>(kParts.size()));
+    if (parts < 1)
+        return std::nullopt;
+    double degrees = 0;
+    for (long i = 0; i < parts; ++i) {
+        const Exiv2::Rational part = value.toRational(i);
+        if (part.second == 0)
+            return std::nullopt;
+        degrees += static_cast<double>(part.first) / static_cast<double>(part.second)
+                   / kParts[static_cast<std::size_t>(i)];
+    }
+    return degrees;
+}
+
+struct Coordinate
+{
+    double degrees = 0;
+    std::optional<QString> ref;
+};
+
+// XMP writes a coordinate as "DDD,MM,SSk" or "DDD,MM.mmk", the letter giving the direction.
+std::optional<Coordinate> xmpCoordinate(const Exiv2::XmpData &xmp, const char *key)
+{
+    const std::optional<QString> value = textOf(xmp, Exiv2::XmpKey(key));
+    if (!value)
+        return std::nullopt;
+    static const QRegularExpression form(
+        uR"(^\s*(\d+(?:\.\d+)?)(?:\s*,\s*(\d+(?:\.\d+)?))?(?:\s*,\s*(\d+(?:\.\d+)?))?\s*([NSEWnsew])?\s*$)"_s);
+    const QRegularExpressionMatch match = form.match(*value);
+    if (!match.hasMatch())
+        return std::nullopt;
+    Coordinate coordinate;
+    constexpr std::array<double, 3> kParts{1, 60, 3600};
+    for (int i = 0; i < 3; ++i) {
+        if (match.hasCaptured(i + 1))
+            coordinate.degrees += match.captured(i + 1).toDouble() / kParts[static_cast<std::size_t>(i)];
+    }
+    if (match.hasCaptured(4))
+        coordinate.ref = match.captured(4);
+    return coordinate;
+}
+
+std::optional<ImageFile::GPS> exifGPS(const Exiv2::ExifData &exif)
+{
+    const bool present = std::any_of(exif.begin(), exif.end(),
+                                     [](const Exiv2::Exifdatum &datum) { return datum.groupName() == "GPSInfo"; });
+    if (!present)
+        return std::nullopt;
+    return ImageFile::GPS{
+        exifDegrees(exif, "Exif.GPSInfo.GPSLatitude"),
+        exifDegrees(exif, "Exif.GPSInfo.GPSLongitude"),
+        textOf(exif, Exiv2::ExifKey("Exif.GPSInfo.GPSLatitudeRef")),
+        textOf(exif, Exiv2::ExifKey("Exif.GPSInfo.GPSLongitudeRef")),
+    };
+}
+
+std::optional<ImageFile::GPS> xmpGPS(const Exiv2::XmpData &xmp)
+{
+    const std::optional<Coordinate> latitude = xmpCoordinate(xmp, "Xmp.exif.GPSLatitude");
+    const std::optional<Coordinate> longitude = xmpCoordinate(xmp, "Xmp.exif.GPSLongitude");
+    if (!latitude || !longitude)
+        return std::nullopt;
+    return ImageFile::GPS{latitude->degrees, longitude->degrees, latitude->ref, longitude->ref};
+}
+
+bool isGPS(const Exiv2::Exifdatum &datum)
+{
+    return datum.groupName() == "GPSInfo" || datum.key() == "Exif.Image.GPSTag";
+}
+
+bool isGPS(const Exiv2::Xmpdatum &datum)
+{
+    return datum.key().rfind("Xmp.exif.GPS", 0) == 0;
+}
+
+template <typename Data>
+void eraseGPS(Data &data)
+{
+    for (auto it = data.begin(); it != data.end();) {
+        if (isGPS(*it))
+            it = data.erase(it);
+        else
+            ++it;
+    }
+}
+
+std::optional<ImageFile::Properties> properties(Exiv2::Image &image)
+{
+    image.readMetadata();
+    ImageFile::Properties result;
+    result.type = QString::fromStdString(image.mimeType());
+    result.canRewrite = Exiv2::ImageFactory::checkMode(image.imageType(), Exiv2::mdExif) == Exiv2::amReadWrite
+                        && Exiv2::ImageFactory::checkMode(image.imageType(), Exiv2::mdXmp) == Exiv2::amReadWrite;
+    // Exif first, as the platform reads it; XMP where Exif has no coordinates.
+    result.gps = exifGPS(image.exifData());
+    if (!result.gps || !result.gps->latitude || !result.gps->longitude) {
+        if (std::optional<ImageFile::GPS> xmp = xmpGPS(image.xmpData()))
+            result.gps = xmp;
+    }
+    result.dateTimeOriginal = textOf(image.exifData(), Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
+    return result;
+}
+
+const Exiv2::byte *bytes(const QByteArray &data)
+{
+    return reinterpret_cast<const Exiv2::byte *>(data.constData());
+}
+
+QByteArray contents(Exiv2::BasicIo &io)
+{
+    if (io.open() != 0)
+        return {};
+    const Exiv2::DataBuf buffer = io.read(static_cast<long>(io.size()));
+    io.close();
+    return QByteArray(reinterpret_cast<const char *>(buffer.pData_), static_cast<qsizetype>(buffer.size_));
+}
+
+} // namespace
+
+namespace ImageFile {
+
+std::optional<Properties> read(const QString &path)
+{
+    prepare();
+    try {
+        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString(), false);
+        if (!image.get())
+            return std::nullopt;
+        return properties(*image);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+std::optional<Properties> read(const QByteArray &data)
+{
+    prepare();
+    try {
+        auto image = Exiv2::ImageFactory::open(bytes(data), static_cast<long>(data.size()));
+        if (!image.get())
+            return std::nullopt;
+        return properties(*image);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+bool canReencode(const QByteArray &data)
+{
+    QBuffer input;
+    input.setData(data);
+    input.open(QIODevice::ReadOnly);
+    return QImageWriter::supportedImageFormats().contains(QImageReader::imageFormat(&input));
+}
+
+std::optional<QByteArray> withoutGPS(const QByteArray &data)
+{
+    prepare();
+    try {
+        auto image = Exiv2::ImageFactory::open(bytes(data), static_cast<long>(data.size()));
+        if (!image.get())
+            return std::nullopt;
+        image->readMetadata();
+        eraseGPS(image->exifData());
+        eraseGPS(image->xmpData());
+        image->writeMetadata();
+        QByteArray result = contents(image->io());
+        if (result.isEmpty())
+            return std::nullopt;
+        return result;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QByteArray> reencoded(const QByteArray &data)
+{
+    QBuffer input;
+    input.setData(data);
+    input.open(QIODevice::ReadOnly);
+    QImageReader reader(&input);
+    const QByteArray format = reader.format();
+    // The orientation goes with the metadata, so the frame is stored upright instead.
+    reader.setAutoTransform(true);
+    const QImage frame = reader.read();
+    if (frame.isNull() || format.isEmpty())
+        return std::nullopt;
+    QByteArray encoded;
+    QBuffer output(&encoded);
+    QImageWriter writer(&output, format);
+    writer.setQuality(kHighestQuality);
+    if (!writer.canWrite() || !writer.write(frame))
+        return std::nullopt;
+    return encoded;
+}
+
+} // namespace ImageFile

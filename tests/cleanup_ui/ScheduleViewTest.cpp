@@ -1,0 +1,150 @@
+#include "CleanupUiFixture.h"
+
+#include "cleanup_ui/ScheduleView.h"
+#include "widgets/CheckRow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+
+using namespace Qt::StringLiterals;
+using namespace ScheduledCleanup;
+
+namespace {
+
+class ScheduleViewTest : public CleanupUiFixture
+{
+protected:
+    ScheduledCleanupView::Agent agent()
+    {
+        return {[this]() -> std::optional<QString> {
+                    if (refusal)
+                        return refusal;
+                    on = true;
+                    return std::nullopt;
+                },
+                [this] { on = false; }, [this] { return on; }, programPath};
+    }
+
+    bool on = false;
+    std::optional<QString> refusal;
+    QString programPath = u"/Applications/Vellumark.app/Contents/MacOS/Vellumark"_s;
+};
+
+} // namespace
+
+TEST_F(ScheduleViewTest, EveryIsBoundedByItsUnit)
+{
+    const struct
+    {
+        qint64 every;
+        Unit unit;
+        qint64 stored;
+    } cases[] = {
+        {0, Unit::Hours, 1}, {-5, Unit::Days, 1}, {100, Unit::Hours, 72}, {72, Unit::Hours, 72},
+        {48, Unit::Days, 30}, {31, Unit::Weeks, 30}, {30, Unit::Weeks, 30}, {6, Unit::Days, 6},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ScheduledCleanupView::bounded({c.every, c.unit, 10}).every, c.stored) << c.every;
+}
+
+TEST_F(ScheduleViewTest, StartsFromTheStoredSettingsAndStoresEveryChange)
+{
+    ScheduledCleanupView editor(defaults, agent(), Session::Real);
+    editor.show();
+    // Nothing stored: the download log and thumbnails, keep nothing, every week after 10:00.
+    QStringList ticked;
+    for (CheckRow *row : editor.itemRows()) {
+        if (row->isChecked())
+            ticked.append(row->title());
+    }
+    EXPECT_EQ(ticked, (QStringList{u"The download log"_s, u"Quick Look thumbnails"_s}));
+    EXPECT_EQ(editor.keepPicker()->currentText(), u"Nothing"_s);
+    EXPECT_EQ(editor.everyField()->value(), 1);
+    EXPECT_EQ(editor.unitPicker()->currentText(), u"week"_s);
+    EXPECT_EQ(editor.hourPicker()->currentText(), u"10:00"_s);
+
+    editor.unitPicker()->setCurrentIndex(0);
+    editor.everyField()->setValue(48);
+    EXPECT_EQ(editor.unitPicker()->currentText(), u"hours"_s);
+    EXPECT_FALSE(editor.hourPicker()->isVisible()) << "no hour for an hourly schedule";
+    editor.unitPicker()->setCurrentIndex(1);
+    EXPECT_EQ(editor.everyField()->value(), 30);
+    EXPECT_EQ(schedule(defaults), (Schedule{30, Unit::Days, 10}));
+    EXPECT_TRUE(editor.hourPicker()->isVisible());
+
+    editor.itemRows().at(2)->box()->click();  // browser history
+    editor.keepPicker()->setCurrentIndex(2);
+    // What the headless run reads is what the page stored.
+    EXPECT_EQ(items(defaults), (QSet<Item>{Item::DownloadLog, Item::BrowserHistory, Item::Thumbnails}));
+    EXPECT_EQ(keep(defaults), Keep::Week);
+
+    ScheduledCleanupView again(defaults, agent(), Session::Real);
+    EXPECT_EQ(again.everyField()->value(), 30);
+    EXPECT_EQ(again.keepPicker()->currentText(), u"The last week"_s);
+}
+
+TEST_F(ScheduleViewTest, TurnOnNeedsItemsAndAPlaceOfItsOwn)
+{
+    const struct
+    {
+        bool anyItem;
+        bool translocated;
+        bool enabled;
+    } cases[] = {{true, false, true}, {false, false, false}, {true, true, false}};
+    for (const auto &c : cases) {
+        setItems(c.anyItem ? QSet<Item>{Item::Thumbnails} : QSet<Item>{}, defaults, Session::Real);
+        programPath = c.translocated ? u"/private/var/folders/x/AppTranslocation/ABC/d/Vellumark.app/Contents/MacOS/V"_s
+                                     : u"/Applications/Vellumark.app/Contents/MacOS/Vellumark"_s;
+        ScheduledCleanupView editor(defaults, agent(), Session::Real);
+        editor.show();
+        EXPECT_EQ(editor.switchButton()->text(), u"Turn On"_s);
+        EXPECT_EQ(editor.switchButton()->isEnabled(), c.enabled);
+        EXPECT_EQ(editor.moveLabel()->isVisible(), c.translocated);
+        EXPECT_EQ(editor.keepPicker()->isEnabled(), false) << "only thumbnails or nothing ticked";
+    }
+}
+
+TEST_F(ScheduleViewTest, RefusalStaysThroughTurnOffAndStatusShowsTheLastRun)
+{
+    ScheduledCleanupView editor(defaults, agent(), Session::Real);
+    editor.show();
+    EXPECT_EQ(editor.statusLabel()->text(), u"Off."_s);
+
+    refusal = u"Input/output error"_s;
+    editor.switchButton()->click();
+    EXPECT_EQ(editor.failureLabel()->text(), u"macOS didn't accept the schedule: Input/output error"_s);
+    EXPECT_EQ(editor.switchButton()->text(), u"Turn On"_s) << "the status is read again: still off";
+
+    refusal.reset();
+    editor.switchButton()->click();
+    EXPECT_FALSE(editor.failureLabel()->isVisible()) << "a success clears it";
+    EXPECT_EQ(editor.statusLabel()->text(), u"On: every week, after 10:00."_s);
+    EXPECT_FALSE(editor.lastRunLabel()->isVisible()) << "never ran";
+    EXPECT_EQ(editor.switchButton()->text(), u"Turn Off"_s);
+
+    // A refusal that left the agent registered: the text stays when it is turned off.
+    editor.switchButton()->click();
+    refusal = u"Operation not permitted"_s;
+    on = true;
+    ScheduledCleanupView partly(defaults, agent(), Session::Real);
+    on = false;
+    partly.show();
+    partly.switchButton()->click();  // Turn Off
+    EXPECT_EQ(partly.switchButton()->text(), u"Turn On"_s);
+    on = true;
+    partly.switchButton()->click();  // Turn On: refused, yet registered
+    EXPECT_EQ(partly.switchButton()->text(), u"Turn Off"_s);
+    partly.switchButton()->click();
+    EXPECT_EQ(partly.failureLabel()->text(), u"macOS didn't accept the schedule: Operation not permitted"_s);
+    EXPECT_TRUE(partly.failureLabel()->isVisible());
+
+    on = true;
+    defaults.setValue(QString::fromUtf16(Key::lastRun), QDateTime::currentDateTimeUtc());
+    ScheduledCleanupView ran(defaults, agent(), Session::Real);
+    ran.show();
+    ASSERT_TRUE(ran.lastRunLabel()->isVisible());
+    EXPECT_TRUE(ran.lastRunLabel()->text().startsWith(u"Last ran "_s));
+    EXPECT_TRUE(ran.lastRunLabel()->text().endsWith(u". "_s)) << "no result stored";
+}

@@ -1,0 +1,196 @@
+// The clean-up road through the window on the Mac-like home: audit, tick, review, confirm, result,
+// audit again.
+#include "cleanup_ui/CleanupPage.h"
+#include "cleanup_ui/CleanupReviewView.h"
+#include "cleanup_ui/CleanupView.h"
+#include "cleanup_ui/OutcomeView.h"
+#include "cleanup_ui/QuickCleanView.h"
+#include "fakes/FakeTools.h"
+#include "fixtures/MacHome.h"
+#include "fixtures/WindowFixture.h"
+#include "platform/ByteCount.h"
+#include "widgets/CheckRow.h"
+#include "widgets/StatTile.h"
+#include "window/DetailPane.h"
+#include "window/MainWindowLifeCycle.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString sqlite(const QString &database, const QString &sql)
+{
+    QProcess process;
+    process.start(u"/usr/bin/sqlite3"_s, {database, sql});
+    process.waitForFinished(30'000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+bool showsText(const QWidget *root, const QString &text)
+{
+    for (const QLabel *label : root->findChildren<QLabel *>()) {
+        if (label->text() == text)
+            return true;
+    }
+    return false;
+}
+
+class CleanupRoadTest : public WindowFixture
+{
+protected:
+    CleanupRoadTest()
+    {
+        qputenv("XDG_DATA_HOME", home.path(u".local/share"_s).toUtf8());
+        tools.fake(Tool::Ps);
+        AuditRunner::setScriptOverride(QStringLiteral(VELLUMARK_SOURCE_DIR "/resources/mac-cairn-watch.sh"));
+    }
+
+    // Confirms the sheet the page's review opens and waits for the clean-up and the audit after it.
+    void confirm(MainWindowLifeCycle *lifeCycle)
+    {
+        ASSERT_TRUE(waitFor([&] { return lifeCycle->reviewSheet() && lifeCycle->reviewSheet()->isVisible(); },
+                            std::chrono::seconds(60)));
+        lifeCycle->reviewSheet()->clearButton()->click();
+        ASSERT_TRUE(waitFor([&] { return model.lastCleanup().has_value() && !model.isRunning(); },
+                            std::chrono::seconds(120)));
+    }
+    int count(const QString &sql) const { return sqlite(paths.chromium.first().history, sql).toInt(); }
+
+    FakeTools tools;
+    MacHome::Paths paths;
+};
+
+} // namespace
+
+TEST_F(CleanupRoadTest, TickReviewClearAndSeeTheResultOnThePage)
+{
+    paths = MacHome::build(home.root());
+    MainWindow window(model);
+    auto *lifeCycle = new MainWindowLifeCycle(&window, model, defaults);
+    window.show();
+    audit();
+    const QString history = u"Chrome (Default) history"_s;
+    const QString cache = u"Chrome (Default) cache"_s;
+
+    model.setSelection(u"cleanup"_s);
+    auto *page = qobject_cast<CleanupPage *>(window.detail()->currentPage());
+    ASSERT_NE(page, nullptr);
+    auto *view = qobject_cast<CleanupView *>(page->content());
+    ASSERT_NE(view, nullptr);
+    for (const QString &title : {history, cache}) {
+        CheckRow *row = view->row(title);
+        ASSERT_NE(row, nullptr) << title.toStdString();
+        row->box()->click();
+    }
+    view->reviewButton()->click();
+    ASSERT_TRUE(waitFor([&] { return lifeCycle->reviewSheet() && lifeCycle->reviewSheet()->isVisible(); },
+                        std::chrono::seconds(60)));
+
+    CleanupReviewView *sheet = lifeCycle->reviewSheet();
+    QStringList titles;
+    for (const CleanupPlan &plan : sheet->review().plans) {
+        titles.append(plan.title);
+        EXPECT_TRUE(showsText(sheet, plan.title));
+    }
+    EXPECT_EQ(titles, (QStringList{history, cache}));
+    const CleanupPlan &cachePlan = sheet->review().plans.at(1);
+    ASSERT_TRUE(cachePlan.bytes);
+    EXPECT_TRUE(showsText(sheet, ByteCount::format(*cachePlan.bytes)));
+    ASSERT_TRUE(sheet->review().plans.at(0).rows);
+    EXPECT_GT(*sheet->review().plans.at(0).rows, 0);
+
+    sheet->clearButton()->click();
+    ASSERT_TRUE(waitFor([&] { return model.lastCleanup().has_value() && !model.isRunning(); },
+                        std::chrono::seconds(120)));
+    QCoreApplication::processEvents();
+
+    // The result on the page where it started: what went and the space before and after.
+    EXPECT_EQ(model.selection(), u"cleanup"_s);
+    page = qobject_cast<CleanupPage *>(window.detail()->currentPage());
+    ASSERT_NE(page, nullptr);
+    OutcomeView *result = page->outcomeView();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->outcome().done, (QStringList{history, cache})) << result->outcome().failed.join(u"; "_s).toStdString();
+    EXPECT_TRUE(showsText(result, history));
+    ASSERT_TRUE(model.cleanupSpace());
+    EXPECT_FALSE(result->tiles().at(0)->value().isEmpty());
+    EXPECT_FALSE(result->tiles().at(1)->value().isEmpty());
+
+    // Audited again: the cache is gone and the history holds no visits; the database kept its
+    // other tables.
+    QString historyValue;
+    for (const ReportSection &section : model.sections()) {
+        for (const Finding &finding : section.findings) {
+            EXPECT_NE(finding.label, cache);
+            if (finding.label == history)
+                historyValue = finding.value;
+        }
+    }
+    EXPECT_TRUE(historyValue.contains(u"0 visits"_s)) << historyValue.toStdString();
+    const QString database = paths.chromium.first().history;
+    EXPECT_EQ(sqlite(database, u"PRAGMA integrity_check;"_s), u"ok"_s);
+    EXPECT_EQ(sqlite(database, u"SELECT count(*) FROM urls;"_s), u"0"_s);
+    EXPECT_NE(sqlite(database, u"SELECT count(*) FROM downloads;"_s), u"0"_s) << "downloads were not asked for";
+    EXPECT_FALSE(QDir(paths.chromium.first().cache).exists());
+}
+
+TEST_F(CleanupRoadTest, QuickCleanForgetsOneSiteAndLeavesTheOthers)
+{
+    paths = MacHome::build(home.root());
+    MainWindow window(model);
+    auto *lifeCycle = new MainWindowLifeCycle(&window, model, defaults);
+    window.show();
+    const QString visitsOf = u"SELECT count(*) FROM urls WHERE url LIKE '%%1%';"_s;
+    ASSERT_GT(count(visitsOf.arg(u"example.com"_s)), 0);
+    const int others = count(visitsOf.arg(u"trip-notes.org"_s));
+    ASSERT_GT(others, 0);
+
+    model.setSelection(u"quick-clean"_s);
+    auto *page = qobject_cast<QuickCleanView *>(window.detail()->currentPage());
+    ASSERT_NE(page, nullptr);
+    page->card()->siteField()->setText(u"https://www.example.com/page"_s);
+    model.setForgetSiteText(page->card()->siteField()->text());
+    page->card()->forgetButton()->click();
+    confirm(lifeCycle);
+
+    EXPECT_EQ(count(visitsOf.arg(u"example.com"_s)), 0);
+    EXPECT_EQ(count(visitsOf.arg(u"trip-notes.org"_s)), others);
+    EXPECT_EQ(model.selection(), u"quick-clean"_s);
+    page = qobject_cast<QuickCleanView *>(window.detail()->currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(page->outcomeView(), nullptr);
+}
+
+TEST_F(CleanupRoadTest, QuickCleanOfTheLastHourLeavesOlderVisits)
+{
+    // The kit dates recent visits from an hour before its `now`: some fall in the last real hour.
+    MacHome::Options options;
+    options.now = QDateTime::currentDateTimeUtc().addSecs(3600 + 600);
+    paths = MacHome::build(home.root(), options);
+    MainWindow window(model);
+    auto *lifeCycle = new MainWindowLifeCycle(&window, model, defaults);
+    window.show();
+    const qint64 hourAgo = MacHome::chromeTime(QDateTime::currentDateTimeUtc().addSecs(-3600));
+    const QString recent = u"SELECT count(*) FROM visits WHERE visit_time > %1;"_s.arg(hourAgo);
+    const QString older = u"SELECT count(*) FROM visits WHERE visit_time <= %1;"_s.arg(hourAgo);
+    ASSERT_GT(count(recent), 0);
+    const int kept = count(older);
+    ASSERT_GT(kept, 0);
+
+    model.setSelection(u"quick-clean"_s);
+    auto *page = qobject_cast<QuickCleanView *>(window.detail()->currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(model.recentRange(), RecentRange::hour);
+    page->card()->recentButton()->click();
+    confirm(lifeCycle);
+
+    EXPECT_EQ(count(recent), 0);
+    EXPECT_EQ(count(older), kept);
+}
