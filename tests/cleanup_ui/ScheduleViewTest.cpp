@@ -85,6 +85,24 @@ TEST_F(ScheduleViewTest, StartsFromTheStoredSettingsAndStoresEveryChange)
     EXPECT_EQ(again.keepPicker()->currentText(), u"The last week"_s);
 }
 
+// A demo session shows the changes and stores none of them: the real schedule stays as it was.
+TEST_F(ScheduleViewTest, ADemoSessionStoresNothing)
+{
+    EXPECT_EQ(ScheduleView::session(model), Session::Real);
+    model.setDemo(DemoData{});
+    EXPECT_EQ(ScheduleView::session(model), Session::Demo);
+
+    ScheduledCleanupView editor(defaults, agent(), ScheduleView::session(model));
+    editor.show();
+    editor.unitPicker()->setCurrentIndex(0);
+    editor.itemRows().at(2)->box()->click();  // browser history
+    editor.keepPicker()->setCurrentIndex(2);
+    EXPECT_TRUE(editor.itemRows().at(2)->isChecked());
+    EXPECT_EQ(schedule(defaults), Schedule{});
+    EXPECT_EQ(items(defaults), (QSet<Item>{Item::DownloadLog, Item::Thumbnails}));
+    EXPECT_EQ(keep(defaults), Keep::Nothing);
+}
+
 TEST_F(ScheduleViewTest, TurnOnNeedsItemsAndAPlaceOfItsOwn)
 {
     const struct
