@@ -493,8 +493,14 @@ plist_value() { # file key
 
 # Chromium times are microseconds since 1601, Firefox's since 1970, Safari's seconds since 2001.
 CHROME_DAY="date(max(visit_time)/1000000-11644473600,'unixepoch','localtime')"
+# The download list of Chromium History files from before the redirect chains ("full_path"
+# rather than "target_path") counts seconds since 1970.
+CHROME_OLD_DOWNLOADS="EXISTS (SELECT 1 FROM pragma_table_info('downloads') WHERE name='full_path')"
+CHROME_DOWNLOAD_DAY="date(CASE WHEN $CHROME_OLD_DOWNLOADS THEN max(start_time) ELSE max(start_time)/1000000-11644473600 END,'unixepoch','localtime')"
 MAC_EPOCH=978307200
 
+# The singular of a unit db_value counts in (sets ONE).
+one_of() { case "$1" in addresses) ONE=address ;; entries) ONE=entry ;; *) ONE="${1%s}" ;; esac; }
 # Value of a database: its size, then "N unit" and "<word> DAY" when the queries give them.
 # The database must have been chosen with use_db.
 # Both queries go to sqlite3 in one run. Sets VALUE.
@@ -506,7 +512,7 @@ db_value() { # path count-query unit [day-query day-word]
     else out="$(sql "$2")" || out=""; fi
     n="${out%%$'\n'*}"
     [ "$out" != "$n" ] && d="${out#*$'\n'}"
-    case "$n" in '' | *[!0-9]*) ;; *) VALUE="$VALUE, $n $3" ;; esac
+    case "$n" in '' | *[!0-9]*) ;; *) one_of "$3"; plural "$n" "$ONE" "$3"; VALUE="$VALUE, $PL" ;; esac
     case "$d" in [0-9][0-9][0-9][0-9]-*) VALUE="$VALUE, ${5:-last visit} $d" ;; esac
 }
 # With -v: the most visited sites of the chosen database, as items ("N" visits, host).
@@ -668,7 +674,7 @@ sec_chromium() {
             top_sites "$CHROME_TOP"
         fi
         place "$tag downloads list" "$p/History" db_value "SELECT count(*) FROM downloads;" downloads \
-            "SELECT date(max(start_time)/1000000-11644473600,'unixepoch','localtime') FROM downloads;" "last download"
+            "SELECT $CHROME_DOWNLOAD_DAY FROM downloads;" "last download"
         place_if "$tag secure-site list" "$p/TransportSecurity" secure_sites_chrome
         place_if "$tag cache" "$LIB/Caches/$cache/$profile" cache_value
         place_if "$tag site icons" "$p/Favicons" db_value "SELECT count(*) FROM icon_mapping;" pages
@@ -1315,6 +1321,29 @@ PROFILES
     [ "$any" = 1 ] || row "Browser histories" "not present" missing
 }
 
+# The download list of a Chromium History as its columns lay it out, the newest layout when they
+# can't be read. Sets DL_PATH (the file), DL_TIME (the start, in seconds since 1970), DL_COLUMNS
+# (what a search looks in), DL_JOIN (the redirect chains, where kept) and DL_ADDRESS (shown).
+downloads_layout() { # History path
+    local have="" c
+    use_db "$1" && have="$NL$(sql "SELECT name FROM pragma_table_info('downloads') UNION ALL SELECT '@chains' FROM sqlite_master WHERE name='downloads_url_chains';")$NL"
+    [ "${have//$NL/}" != "" ] || have="${NL}target_path${NL}tab_url${NL}tab_referrer_url$NL@chains$NL"
+    DL_PATH="d.target_path" DL_TIME="d.start_time/1000000-11644473600" DL_JOIN="" DL_ADDRESS="''"
+    case "$have" in *"${NL}full_path$NL"*) DL_PATH="d.full_path" DL_TIME="d.start_time" ;; esac
+    DL_COLUMNS="$DL_PATH"
+    for c in url tab_url tab_referrer_url; do
+        case "$have" in *"$NL$c$NL"*)
+            DL_COLUMNS="$DL_COLUMNS d.$c"
+            [ "$DL_ADDRESS" != "''" ] || DL_ADDRESS="d.$c" ;;
+        esac
+    done
+    case "$have" in *"$NL@chains$NL"*)
+        DL_JOIN="LEFT JOIN downloads_url_chains c ON c.id=d.id"
+        DL_COLUMNS="$DL_COLUMNS c.url"
+        DL_ADDRESS="ifnull((SELECT url FROM downloads_url_chains WHERE id=d.id ORDER BY chain_index DESC LIMIT 1), $DL_ADDRESS)" ;;
+    esac
+}
+
 search_downloads() {
     section "Downloads"
     about "Downloads whose file name or address holds one of your words."
@@ -1329,10 +1358,11 @@ search_downloads() {
     local data cache name profile p
     while IFS='|' read -r data cache name profile p <&3; do
         [ -n "$p" ] || continue
-        cond="$(match_sql d.target_path d.tab_url d.tab_referrer_url c.url)"
+        downloads_layout "$p/History"
+        cond="$(match_sql $DL_COLUMNS)"
         search_db "$name ($profile) downloads list" "$p/History" \
-            "SELECT count(DISTINCT d.id) FROM downloads d LEFT JOIN downloads_url_chains c ON c.id=d.id WHERE $cond;" \
-            "SELECT date(d.start_time/1000000-11644473600,'unixepoch','localtime'), replace(d.target_path, rtrim(d.target_path, replace(d.target_path,'/','')), ''), ifnull((SELECT url FROM downloads_url_chains WHERE id=d.id ORDER BY chain_index DESC LIMIT 1), d.tab_url) FROM downloads d LEFT JOIN downloads_url_chains c ON c.id=d.id WHERE $cond GROUP BY d.id ORDER BY d.start_time DESC LIMIT 50;"
+            "SELECT count(DISTINCT d.id) FROM downloads d $DL_JOIN WHERE $cond;" \
+            "SELECT date($DL_TIME,'unixepoch','localtime'), replace($DL_PATH, rtrim($DL_PATH, replace($DL_PATH,'/','')), ''), $DL_ADDRESS FROM downloads d $DL_JOIN WHERE $cond GROUP BY d.id ORDER BY d.start_time DESC LIMIT 50;"
     done 3<<PROFILES
 $CHROMIUM_PROFILES
 PROFILES

@@ -1,6 +1,9 @@
 #include "app/AppDelegate.h"
 
+#include "app/PressShots.h"
 #include "updater/Updater.h"
+
+#include <cstdio>
 
 #include <QWidget>
 
@@ -37,12 +40,26 @@ void didFinishLaunching(QWidget *window, const QStringList &arguments, bool demo
     switch (capture(arguments, demo)) {
     case Capture::PressShots:
     case Capture::DemoVideo:
-        // The captures arrive with the demo work; until then a capture launch runs as a demo.
+        // The press shots run in place of the launch; the video capture comes with its own work.
         break;
     case Capture::None:
         updater.start(demo);
         break;
     }
+}
+
+int takePressShots(const QStringList &arguments, Defaults &defaults)
+{
+    const std::optional<QString> folder = RavozEzode::requestedFolder(arguments);
+    if (!folder)
+        return 1;
+    if (const std::optional<RavozEzode::Failure> failure = RavozEzode::render(*folder, defaults)) {
+        const QByteArray line = (failure->description + u'\n').toUtf8();
+        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+        std::fflush(stderr);
+        return 1;
+    }
+    return 0;
 }
 
 bool shouldTerminateAfterLastWindowClosed(const QStringList &arguments)

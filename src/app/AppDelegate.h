@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class Defaults;
 class QWidget;
 class Updater;
 
@@ -21,6 +22,10 @@ Capture capture(const QStringList &arguments, bool demo);
 
 // Brings `window` to the front, then starts what the launch starts: a capture, else the updater.
 void didFinishLaunching(QWidget *window, const QStringList &arguments, bool demo, Updater &updater);
+
+// The press screenshots into the requested folder; the process's exit status: 0, or 1 after the
+// failure's text and a line break went to standard error.
+int takePressShots(const QStringList &arguments, Defaults &defaults);
 
 // False while a demo video is named: its recorder closes our windows and must not end the process.
 bool shouldTerminateAfterLastWindowClosed(const QStringList &arguments);

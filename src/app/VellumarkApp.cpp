@@ -2,13 +2,14 @@
 
 #include "sheets/AboutView.h"
 #include "app/AppDelegate.h"
+#include "app/SavePanel.h"
 #include "window/MainWindow.h"
 #include "model/AuditModel.h"
 #include "updater/Updater.h"
 
 #include <QApplication>
-#include <QLayout>
 #include <QMenuBar>
+#include <QTimer>
 
 VellumarkApp::VellumarkApp(Defaults &defaults, QStringList arguments, bool demo,
                            MainWindowLifeCycle::Options options, QObject *parent)
@@ -24,6 +25,9 @@ AuditModel &VellumarkApp::model()
 {
     if (!m_model) {
         m_model = std::make_unique<AuditModel>(m_defaults);
+        m_model->setSavePanel(SavePanel::make(m_defaults, [this] { return static_cast<QWidget *>(m_main.get()); }));
+        if (m_demo)
+            m_model->setDemo(DemoData::load());
         m_commands = new MenuCommands(*m_model, Updater::shared(), [this](AppWindow window) { openWindow(window); }, this);
     }
     return *m_model;
@@ -31,6 +35,11 @@ AuditModel &VellumarkApp::model()
 
 void VellumarkApp::launch()
 {
+    // The press screenshots show only their own window: no main window, no launch sheets.
+    if (AppDelegate::capture(m_arguments, m_demo) == AppDelegate::Capture::PressShots) {
+        QTimer::singleShot(0, this, [this] { QCoreApplication::exit(AppDelegate::takePressShots(m_arguments, m_defaults)); });
+        return;
+    }
     openMain();
     AppDelegate::didFinishLaunching(m_main.get(), m_arguments, m_demo, Updater::shared());
 }
@@ -72,9 +81,8 @@ void VellumarkApp::openAbout()
 {
     if (!m_about) {
         AuditModel &audit = model();
+        // The view holds its own fixed frame; its content scrolls inside it.
         m_about = std::make_unique<AboutView>();
-        // The window takes its content's size and can't be made larger.
-        m_about->layout()->setSizeConstraint(QLayout::SetFixedSize);
         connect(m_about.get(), &AboutView::showWelcomeRequested, &audit, [&audit] { audit.setShowWelcome(true); });
     }
     bringToFront(m_about.get());

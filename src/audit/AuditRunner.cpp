@@ -10,7 +10,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QPointer>
-#include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -27,10 +27,12 @@ namespace {
 
 const QString kScriptName = QStringLiteral("mac-cairn-watch.sh");
 constexpr int kFoldersAbove = 5;
-// How long the script's group may take to go after SIGTERM before it gets SIGKILL, and how long
-// to wait for the killed group at most.
-constexpr int kGraceMs = 200;
-constexpr int kGiveUpMs = 3000;
+// After SIGTERM the script's group has this long to finish (its TERM handler removes its private
+// copies) before whatever remains gets SIGKILL; after that, how long the rest of the group is
+// waited for at most, and how often the drain looks.
+constexpr int kGraceMs = 3000;
+constexpr int kGiveUpMs = 2000;
+constexpr int kPollMs = 20;
 
 QMutex overrideLock;
 QString &scriptOverride()
@@ -57,28 +59,48 @@ bool groupGone(pid_t group)
     return ::kill(-group, 0) == -1 && errno == ESRCH;
 }
 
-// Ends the script's process group: SIGTERM, SIGKILL after a short grace for whatever is still
-// there, and every member reaped. The script itself is reaped by its QProcess first, so its
-// exit status is never taken from under it.
-void endProcessGroup(QProcess &script, pid_t group)
+// Ends a script's process group without anyone waiting on it: SIGTERM now, SIGKILL for whatever
+// is still there once the grace is over, and every member reaped. It holds the script's process
+// (when still running) until its QProcess has reaped it, so its exit status is never taken from
+// under it, and deletes itself once the group is gone. Quitting the application leaves a drain
+// as it is: the script already has its SIGTERM.
+class GroupDrain : public QObject
 {
-    const QDeadlineTimer grace(kGraceMs);
-    const QDeadlineTimer giveUp(kGiveUpMs);
-    ::kill(-group, SIGTERM);
-    bool killed = false;
-    if (script.state() != QProcess::NotRunning && !script.waitForFinished(static_cast<int>(grace.remainingTime()))) {
-        ::kill(-group, SIGKILL);
-        killed = true;
-        script.waitForFinished(static_cast<int>(giveUp.remainingTime()));
+public:
+    static void start(QProcess *script, pid_t group) { new GroupDrain(script, group); }
+
+private:
+    GroupDrain(QProcess *script, pid_t group) : m_script(script), m_group(group), m_killAt(kGraceMs)
+    {
+        if (m_script)
+            m_script->setParent(this);
+        ::kill(-m_group, SIGTERM);
+        connect(&m_poll, &QTimer::timeout, this, &GroupDrain::check);
+        m_poll.start(kPollMs);
     }
-    while (!groupGone(group) && !giveUp.hasExpired()) {
-        if (!killed && grace.hasExpired()) {
-            ::kill(-group, SIGKILL);
-            killed = true;
+
+    void check()
+    {
+        if (!m_killed && m_killAt.hasExpired()) {
+            ::kill(-m_group, SIGKILL);
+            m_killed = true;
+            m_giveUp.setRemainingTime(kGiveUpMs);
         }
-        QThread::msleep(2);
+        if (m_script && m_script->state() != QProcess::NotRunning)
+            return;
+        if (groupGone(m_group) || (m_killed && m_giveUp.hasExpired())) {
+            m_poll.stop();
+            deleteLater();
+        }
     }
-}
+
+    QProcess *m_script;
+    pid_t m_group;
+    QTimer m_poll;
+    QDeadlineTimer m_killAt;
+    QDeadlineTimer m_giveUp;
+    bool m_killed = false;
+};
 
 } // namespace
 
@@ -200,8 +222,9 @@ void AuditStream::processError(QProcess::ProcessError error)
     // A crash still ends with finished(): the exit status is not read.
     if (error == QProcess::FailedToStart || error == QProcess::ReadError) {
         CallbackScope scope(this);
+        const QString message = m_process->errorString();
         endGroup();
-        fail(m_process->errorString());
+        fail(message);
     }
 }
 
@@ -217,7 +240,14 @@ void AuditStream::endGroup()
 {
     if (m_group <= 0)
         return;
-    endProcessGroup(*m_process, static_cast<pid_t>(m_group));
+    QProcess *running = nullptr;
+    if (m_process->state() != QProcess::NotRunning) {
+        // The drain takes the running script; the stream keeps a stand-in that reads nothing.
+        running = m_process;
+        running->disconnect(this);
+        m_process = new QProcess(this);
+    }
+    GroupDrain::start(running, static_cast<pid_t>(m_group));
     m_group = 0;
 }
 

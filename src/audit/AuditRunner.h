@@ -43,7 +43,8 @@ private:
 
 // One run of the audit script. Emits the decoded records in output order, a batch per read, then
 // either finished() or failed(). After cancel() or destruction nothing more is emitted, and the
-// script is ended together with everything it started.
+// script is ended together with everything it started, in the background: SIGTERM at once,
+// SIGKILL for what remains after a grace of a few seconds.
 class AuditStream : public QObject
 {
     Q_OBJECT

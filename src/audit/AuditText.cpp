@@ -1,6 +1,8 @@
 #include "audit/AuditText.h"
 
 #include "platform/ByteCount.h"
+#include "platform/DateStyle.h"
+#include "platform/Localization.h"
 #include "platform/Text.h"
 
 #include <QDateTime>
@@ -48,8 +50,7 @@ bool decideEnglish()
     const QLocale locale;
     if (locale.language() == QLocale::C)
         return true;
-    const QStringList languages = locale.uiLanguages();
-    return languages.isEmpty() || languages.first().startsWith(u"en");
+    return Localization::interfaceLanguage().startsWith(u"en");
 }
 
 // Script text that becomes part of a format: a "%" in it stays a percent sign.
@@ -82,7 +83,7 @@ std::optional<QString> date(const QString &text)
     if (!pattern.match(text).hasMatch())
         return std::nullopt;
     const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    return day.isValid() ? std::optional(abbreviatedDate(day)) : std::nullopt;
+    return day.isValid() ? std::optional(DateStyle::abbreviatedDate(day)) : std::nullopt;
 }
 
 std::optional<QString> dateTime(const QString &text)
@@ -91,8 +92,7 @@ std::optional<QString> dateTime(const QString &text)
     const QDateTime moment = QDateTime::fromString(text, format);
     if (!moment.isValid())
         return std::nullopt;
-    const QLocale locale;
-    return abbreviatedDate(moment.date()) + u' ' + locale.toString(moment.time(), QLocale::ShortFormat);
+    return DateStyle::abbreviatedWithTime(moment);
 }
 
 // A part that is wholly a size, number, date and time, or date, written for the locale.

@@ -1,6 +1,7 @@
 #include "audit/ReportExport.h"
 
 #include "platform/AppInfo.h"
+#include "platform/Finder.h"
 #include "platform/Text.h"
 
 #include <QDesktopServices>
@@ -8,34 +9,9 @@
 #include <QSaveFile>
 #include <QUrl>
 
-#ifdef VELLUMARK_HAVE_DBUS
-#include <QDBusConnection>
-#include <QDBusMessage>
-#endif
-
 namespace {
 
-using namespace Qt::StringLiterals;
-
 constexpr qsizetype kDateLength = 10;
-// A file manager that does not answer by then is taken as none.
-[[maybe_unused]] constexpr int kFileManagerTimeoutMs = 2000;
-
-// Asks the desktop's file manager to select the item; false where there is none to ask.
-bool revealInFileManager([[maybe_unused]] const QStringList &items)
-{
-#ifdef VELLUMARK_HAVE_DBUS
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.FileManager1"_s, u"/org/freedesktop/FileManager1"_s,
-                                                       u"org.freedesktop.FileManager1"_s, u"ShowItems"_s);
-    call << items << QString();
-    return bus.call(call, QDBus::Block, kFileManagerTimeoutMs).type() == QDBusMessage::ReplyMessage;
-#else
-    return false;
-#endif
-}
 
 } // namespace
 
@@ -80,8 +56,7 @@ QString genericWriteError()
 void showInFinder(const QString &path)
 {
     const QFileInfo info(path);
-    if ((info.exists() || info.isSymLink())
-        && revealInFileManager({QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)}))
+    if ((info.exists() || info.isSymLink()) && Finder::reveal({path}))
         return;
     // Where nothing is at the path, or no file manager can select it: the folder that holds it.
     QDesktopServices::openUrl(QUrl::fromLocalFile(info.path()));
@@ -91,10 +66,7 @@ void showInFinder(const QStringList &paths)
 {
     if (paths.isEmpty())
         return;
-    QStringList items;
-    for (const QString &path : paths)
-        items.append(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
-    if (!revealInFileManager(items))
+    if (!Finder::reveal(paths))
         showInFinder(paths.first());
 }
 

@@ -3,6 +3,7 @@
 #include "audit/AuditText.h"
 #include "audit/ReportExport.h"
 #include "audit/ReportText.h"
+#include "platform/DateStyle.h"
 #include "platform/Text.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -51,19 +52,12 @@ QString paragraph(const QString &text, const QString &opening = u"<p>"_s)
     return opening + ReportPDF::escaped(text) + u"</p>"_s;
 }
 
-QString cleanupDate(const QDateTime &date)
-{
-    const QLocale locale;
-    const QDateTime local = date.toLocalTime();
-    return locale.toString(local.date(), QLocale::LongFormat) + u' ' + locale.toString(local.time(), QLocale::ShortFormat);
-}
-
 QString cleanupBlock(const CleanupRecord &record)
 {
     using ReportPDF::escaped;
     QString html = u"<br><h2>"_s
         + escaped(Text::fill(Text::tr("Clean-up – %@", "A heading, followed by the clean-up's date and time"),
-                             {cleanupDate(record.date)}))
+                             {DateStyle::longWithTime(record.date)}))
         + u"</h2>"_s;
     if (record.changes.isEmpty()) {
         html += paragraph(Text::tr("The audit after the clean-up shows no change in the counts."));

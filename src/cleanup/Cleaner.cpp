@@ -2,10 +2,12 @@
 
 #include "platform/Text.h"
 #include "platform/RunningApps.h"
+#include "platform/Trash.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -49,16 +51,24 @@ QStringList strings(std::initializer_list<const char *> texts)
 
 std::optional<QString> moveToTrashLive(const QString &path)
 {
-    QFile file(path);
-    if (file.moveToTrash())
-        return std::nullopt;
-    return Text::fill(Text::tr("%@ couldn't be moved to the Trash.", "A file name"), {QFileInfo(path).fileName()});
+    return Trash::move(path, QDir::homePath());
 }
 
 bool exists(const QString &path)
 {
     // A dangling link is still an item.
     return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+}
+
+// A tool's error may run over several lines; the log keeps one line per entry.
+QString oneLine(const QString &message)
+{
+    QStringList parts;
+    for (const QString &line : message.split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
+        if (!line.trimmed().isEmpty())
+            parts.append(line.trimmed());
+    }
+    return parts.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -154,8 +164,8 @@ Cleaner::Outcome Cleaner::perform(const QList<CleanupPlan> &plans, const QString
             outcome.failed.append(Text::fill(Text::tr("%@: %@ is open. Quit it and try again.", "A clean-up's title, then an app's name"), {plan.title, *open}));
             continue;
         }
-        CleanupFailure failure;
-        for (const CleanupStep &step : plan.steps) {
+        CleanupFailure failure = checkEdits(plan);
+        for (const CleanupStep &step : failure ? QList<CleanupStep>{} : plan.steps) {
             failure = run(step, runStamp, backupRun);
             if (failure)
                 break;
@@ -202,7 +212,7 @@ void Cleaner::record(const Outcome &outcome, const QString &runStamp) const
     for (const QString &title : outcome.done)
         text += runStamp + QStringLiteral(" cleaned: ") + title + QLatin1Char('\n');
     for (const QString &message : outcome.failed)
-        text += runStamp + QStringLiteral(" not cleaned: ") + message + QLatin1Char('\n');
+        text += runStamp + QStringLiteral(" not cleaned: ") + oneLine(message) + QLatin1Char('\n');
     if (text.isEmpty())
         return;
     QDir().mkpath(QFileInfo(log).absolutePath());

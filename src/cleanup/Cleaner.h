@@ -83,7 +83,14 @@ struct Cleaner
     static QStringList existingTables(const QStringList &tables, const QSet<QString> &names);
     // Whether every table the change needs is among `names`.
     static bool qualifies(const SQLChange &change, const QSet<QString> &names);
+    // The texts of the changes that qualify, in order.
+    static QStringList qualifying(const QList<SQLChange> &changes, const QSet<QString> &names);
     QString query(const QString &database, const QString &sql) const;
+    // The columns of one table; nothing when the database or the table can't be read.
+    std::optional<QSet<QString>> columns(const QString &database, const QString &table) const;
+    // Runs the plan's database statements, each step's against empty copies of its database's
+    // tables, so that a statement this database can't run fails the plan before its first edit.
+    CleanupFailure checkEdits(const CleanupPlan &plan) const;
     void removeOldBackups(int days, const QDateTime &now) const;
     // Table names are put into SQL as they are, so only plain names are accepted.
     static bool isTableName(const QString &name);

@@ -95,11 +95,68 @@ bool Cleaner::qualifies(const SQLChange &change, const QSet<QString> &names)
                        [&](const QString &table) { return names.contains(table); });
 }
 
+QStringList Cleaner::qualifying(const QList<SQLChange> &changes, const QSet<QString> &names)
+{
+    QStringList statements;
+    for (const SQLChange &change : changes) {
+        if (qualifies(change, names))
+            statements.append(change.sql);
+    }
+    return statements;
+}
+
 QString Cleaner::query(const QString &database, const QString &sql) const
 {
     const auto output = sqlite3({QStringLiteral("-readonly")}, database, sql);
     const QString *text = std::get_if<QString>(&output);
     return text ? *text : QString();
+}
+
+std::optional<QSet<QString>> Cleaner::columns(const QString &database, const QString &table) const
+{
+    if (!isTableName(table) || !exists(database))
+        return std::nullopt;
+    const auto output = sqlite3({QStringLiteral("-readonly")}, database,
+                                QStringLiteral("SELECT name FROM pragma_table_info('") + table + QStringLiteral("');"));
+    const QString *text = std::get_if<QString>(&output);
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    const QStringList names = text->split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return QSet<QString>(names.cbegin(), names.cend());
+}
+
+CleanupFailure Cleaner::checkEdits(const CleanupPlan &plan) const
+{
+    for (const CleanupStep &step : plan.steps) {
+        const auto *edit = std::get_if<Step::EditDatabase>(&step);
+        if (!edit || !exists(edit->database))
+            continue;
+        const auto names = readTableNames(edit->database);
+        if (const CleanupError *error = std::get_if<CleanupError>(&names))
+            return *error;
+        const QStringList statements = qualifying(edit->changes, std::get<QSet<QString>>(names));
+        if (statements.isEmpty())
+            continue;
+        // Temporary tables come first in name lookup, so the statements change empty copies
+        // with the same columns and the read-only database stays as it is.
+        const auto tables = sqlite3({QStringLiteral("-readonly")}, edit->database,
+                                    QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                                   "'sqlite\\_%' ESCAPE '\\' AND sql NOT LIKE 'CREATE VIRTUAL%';"));
+        if (const CleanupError *error = std::get_if<CleanupError>(&tables))
+            return *error;
+        QString sql;
+        for (const QString &table : std::get<QString>(tables).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QString name = QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+                                 + QLatin1Char('"');
+            sql += QStringLiteral("CREATE TEMP TABLE ") + name + QStringLiteral(" AS SELECT * FROM main.") + name
+                   + QStringLiteral(" WHERE 0; ");
+        }
+        const auto tried = sqlite3({QStringLiteral("-readonly"), QStringLiteral("-bail")}, edit->database,
+                                   sql + statements.join(QLatin1Char(' ')));
+        if (const CleanupError *error = std::get_if<CleanupError>(&tried))
+            return *error;
+    }
+    return std::nullopt;
 }
 
 std::optional<qint64> Cleaner::count(const QString &database, const QString &sql) const
@@ -222,11 +279,7 @@ CleanupFailure Cleaner::editDatabase(const Step::EditDatabase &step, const QStri
     const auto names = readTableNames(step.database);
     if (const CleanupError *error = std::get_if<CleanupError>(&names))
         return *error;
-    QStringList statements;
-    for (const SQLChange &change : step.changes) {
-        if (qualifies(change, std::get<QSet<QString>>(names)))
-            statements.append(change.sql);
-    }
+    const QStringList statements = qualifying(step.changes, std::get<QSet<QString>>(names));
     if (statements.isEmpty())
         return std::nullopt;
     if (CleanupFailure failure = backUp(step.database, runStamp, run))

@@ -53,14 +53,15 @@ std::optional<CleanupPlan> downloadLog(const QString &library, Keep keep, const 
     };
 }
 
-CleanupPlan historyPlan(const ChromiumProfile &profile, Keep keep, const QDateTime &cutOff)
+CleanupPlan historyPlan(const ChromiumProfile &profile, Keep keep, const QDateTime &cutOff, const Cleaner &cleaner)
 {
     const QString history = QDir(profile.folder).filePath(QStringLiteral("History"));
+    const std::optional<QSet<QString>> downloadColumns = cleaner.columns(history, QStringLiteral("downloads"));
     const CleanupTarget target = CleanupTarget::Before{cutOff};
     return CleanupPlan{
         .title = profile.browser + QStringLiteral(" (") + profile.profile + QStringLiteral(") history (scheduled)"),
         .detail = QStringLiteral("Page visits, searches and downloads") + suffix(keep) + QLatin1Char('.'),
-        .steps = {edit(history, SQL::chromiumHistory(target)), edit(history, SQL::chromiumDownloads(target))},
+        .steps = {edit(history, SQL::chromiumHistory(target)), edit(history, SQL::chromiumDownloads(target, downloadColumns))},
         .quit = {browser(profile.browser)},
     };
 }
@@ -157,7 +158,7 @@ QList<CleanupPlan> plans(const QSet<Item> &items, Keep keep, const Cleaner &clea
             break;
         case Item::BrowserHistory:
             for (const ChromiumProfile &profile : cleaner.chromiumProfiles())
-                result.append(historyPlan(profile, keep, cutOff));
+                result.append(historyPlan(profile, keep, cutOff, cleaner));
             break;
         case Item::BrowserCaches:
             result.append(cachePlans(library));

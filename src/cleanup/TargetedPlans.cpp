@@ -112,7 +112,7 @@ Cleaner::TargetedPlans Cleaner::plans(const CleanupTarget &target) const
         plan.title = profile.browser + QStringLiteral(" (") + profile.profile + u')';
         plan.quit = quitting(profile.browser);
         plan.steps.append(editOf(history, SQL::chromiumHistory(target)));
-        plan.steps.append(editOf(history, SQL::chromiumDownloads(target)));
+        plan.steps.append(editOf(history, SQL::chromiumDownloads(target, columns(history, QStringLiteral("downloads")))));
         if (sites) {
             const QString favicons = profile.folder + QStringLiteral("/Favicons");
             if (exists(favicons))

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTimeZone>
 
+#include <cmath>
+
 namespace {
 
 using Sites = CleanupTarget::Sites;
@@ -40,6 +42,34 @@ const QList<Site> *sitesOf(const CleanupTarget &target)
 QString chromium(const TimeBound &bound, const QString &column)
 {
     return bound.on(column, QString::number(SQL::chromiumTime(bound.date)));
+}
+
+// Which rows of the download list a target names, in the columns the table has.
+QString downloadCondition(const CleanupTarget &target, const std::optional<QSet<QString>> &columns)
+{
+    const auto has = [&columns](const QString &column) { return !columns || columns->contains(column); };
+    if (const QList<Site> *sites = sitesOf(target)) {
+        // Older layouts keep the download's own address in "url", newer ones in the chains table.
+        QStringList wanted = {QStringLiteral("tab_url"), QStringLiteral("tab_referrer_url")};
+        if (columns)
+            wanted.append(QStringLiteral("url"));
+        QStringList conditions;
+        for (const QString &column : std::as_const(wanted)) {
+            if (has(column))
+                conditions.append(SQL::onSite(column, *sites));
+        }
+        return conditions.isEmpty() ? QStringLiteral("0") : conditions.join(QStringLiteral(" OR "));
+    }
+    const TimeBound bound = *timeBound(target);
+    if (!has(QStringLiteral("start_time")))
+        return QStringLiteral("0");
+    // The layout from before the chains table ("full_path" rather than "target_path") counted
+    // seconds since 1970; whole seconds compare with the bound rounded up.
+    if (columns && columns->contains(QStringLiteral("full_path"))) {
+        const auto seconds = qint64(std::ceil(double(bound.date.toMSecsSinceEpoch()) / 1000.0));
+        return bound.on(QStringLiteral("start_time"), QString::number(seconds));
+    }
+    return chromium(bound, QStringLiteral("start_time"));
 }
 
 SQLChange change(const QString &sql, const QStringList &tables)
@@ -174,14 +204,12 @@ Edit chromiumHistory(const CleanupTarget &target)
     return edit;
 }
 
-Edit chromiumDownloads(const CleanupTarget &target)
+Edit chromiumDownloads(const CleanupTarget &target, const std::optional<QSet<QString>> &columns)
 {
     const QStringList downloads = {QStringLiteral("downloads")};
     const QStringList chains = {QStringLiteral("downloads"), QStringLiteral("downloads_url_chains")};
     const QList<Site> *sites = sitesOf(target);
-    const QString condition = sites ? onSite(QStringLiteral("tab_url"), *sites) + QStringLiteral(" OR ")
-                                          + onSite(QStringLiteral("tab_referrer_url"), *sites)
-                                    : chromium(*timeBound(target), QStringLiteral("start_time"));
+    const QString condition = downloadCondition(target, columns);
     const QString inChains = sites ? QStringLiteral("SELECT id FROM downloads_url_chains WHERE ")
                                          + onSite(QStringLiteral("url"), *sites)
                                    : QString();

@@ -5,7 +5,10 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
+
+#include <optional>
 
 // The statements of targeted and scheduled clean-ups: pure text builders that never open a
 // database. Sites come in only as Site values, and are quoted all the same.
@@ -34,7 +37,10 @@ QString onSite(const QString &column, const Site &site);
 QString onSite(const QString &column, const QList<Site> &sites);
 
 Edit chromiumHistory(const CleanupTarget &target);
-Edit chromiumDownloads(const CleanupTarget &target);
+// `columns` are those the database's downloads table has; without them the statements are those
+// of the newest layout. A condition on a column the table lacks is left out (none left matches
+// nothing), and the oldest layout's times, in seconds since 1970, are compared as such.
+Edit chromiumDownloads(const CleanupTarget &target, const std::optional<QSet<QString>> &columns = std::nullopt);
 Edit chromiumFavicons(const CleanupTarget &target);
 Edit chromiumCookies(const CleanupTarget &target);
 Edit downloadLog(const CleanupTarget &target);

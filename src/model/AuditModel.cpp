@@ -45,13 +45,9 @@ struct Comparison
 
 // Summarises, compares and saves off the main thread: for a large report this is the slowest
 // part of an audit's end and would otherwise stall the window.
-std::optional<Comparison> compareWithLastAudit(const QList<ReportSection> &sections)
+Comparison compareWithLastAudit(const QList<ReportSection> &sections)
 {
     const AuditSummary summary(QDateTime::currentDateTimeUtc(), sections);
-    // A report without a single finding says nothing about this Mac; as the newest history file
-    // it would make the next audit report everything as new.
-    if (summary.entries.isEmpty())
-        return std::nullopt;
     const QString folder = AuditHistory::folder();
     // Read before the save, so an audit is never compared with itself.
     const std::optional<AuditSummary> last = AuditHistory::latest(folder);
@@ -122,7 +118,12 @@ void AuditModel::start()
     connect(&m_run->cancelWatch, &QFutureWatcherBase::canceled, m_run, [this, audit = m_run] {
         // Before the first step run() sees the cancellation itself; once the run has ended (it may
         // still be waiting for deletion) a late cancel has nothing left to stop.
-        if (m_run == audit && audit->begun)
+        if (m_run != audit || !audit->begun)
+            return;
+        // A replay ends its pause early and stops at its next line, without a message.
+        if (m_replay)
+            replayStep();
+        else
             end(End::stopped);
     });
     m_run->cancelWatch.setFuture(task);
@@ -140,6 +141,10 @@ void AuditModel::run()
 {
     AuditRun *audit = m_run;
     audit->begun = true;
+    if (m_demo) {
+        replayDemo();
+        return;
+    }
     setIsRunning(true);
     setErrorMessage(std::nullopt);
     setCurrentStep(Text::tr("Starting", "Progress, before the first part of the audit or search"));
@@ -208,12 +213,7 @@ void AuditModel::end(End how, const std::optional<QString> &message)
     const bool compare = how == End::finished;
     switch (how) {
     case End::finished:
-        if (m_cleanupBefore) {
-            const CleanupBefore &before = *m_cleanupBefore;
-            setLastCleanup(CleanupRecord{before.date, before.outcome.done, before.outcome.failed,
-                                         CleanupRecord::changesBetween(before.sections, audit->builder.sections),
-                                         m_cleanupSpace});
-        }
+        recordCleanup(audit->builder.sections);
         m_cleanupBefore.reset();
         break;
     case End::stopped:
@@ -243,6 +243,15 @@ void AuditModel::end(End how, const std::optional<QString> &message)
         work.freeSpace = AuditModel::freeSpace();
         return work;
     }));
+}
+
+void AuditModel::recordCleanup(const QList<ReportSection> &after)
+{
+    if (!m_cleanupBefore)
+        return;
+    const CleanupBefore &before = *m_cleanupBefore;
+    setLastCleanup(CleanupRecord{before.date, before.outcome.done, before.outcome.failed,
+                                 CleanupRecord::changesBetween(before.sections, after), m_cleanupSpace});
 }
 
 void AuditModel::finishRun()

@@ -18,6 +18,7 @@
 #include "tools/LocatedPhoto.h"
 #include "tools/PrivacySetting.h"
 #include "tools/RememberedAddress.h"
+#include "platform/WiFiNetworks.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -285,6 +286,7 @@ public:
     void reviewRemoval();
     // Selects all the items at once in the file manager.
     static void showInFinder(const QStringList &paths);
+
     // --- Clean-up screens ---
     // The user-defaults store the model was made with; the screens that keep settings of their
     // own (the schedule) read and write it.
@@ -304,6 +306,14 @@ public:
     // Opens the confirmation sheet with the plan forgetting the ticked networks.
     void reviewForgetWiFi();
     // --- end of remembered addresses and Wi-Fi networks ---
+
+    // --- Demo mode (AuditModelDemo.cpp) ---
+    // The recorded demo audit in place of the script: one section line every 90 ms, cleared traces
+    // as gone. Called by the audit's run when `demo` is set; Stop ends it without a message.
+    void replayDemo();
+    // Records what the confirmed plans would clear, publishes a full success and replays the audit.
+    void simulateCleanup(const QList<CleanupPlan> &plans);
+    // --- end of demo mode ---
 
     // Word search: the terms the typed text gives now, the run of the script's search mode into
     // the search fields, and the hand-over of the ticked sites to a targeted clean-up review.
@@ -533,9 +543,21 @@ private:
     SearchRun *m_searchRun = nullptr;  // the search started and not yet ended; a child of the model
     SavePanel m_savePanel;
 
+    // --- Demo mode: the replay in progress, a child of the model ---
+    class DemoReplay;
+    DemoReplay *m_replay = nullptr;
+    void replayStep();
+    void endReplay();
+    // Turns the state a clean-up saved into the record of what it changed, against `after`.
+    void recordCleanup(const QList<ReportSection> &after);
+    // --- end of demo mode ---
+
     // --- Remembered addresses and Wi-Fi networks: the number of the newest read started ---
     quint64 m_addressLoads = 0;
     quint64 m_wifiListings = 0;
+    // Publish a listing or read, from this Mac or from the demo tables.
+    void showWiFiNetworks(const WiFiNetworks::Found &found);
+    void showRememberedAddresses(const std::optional<QList<RememberedAddress>> &read);
     // Hands the worker's result to `done` on the main thread; nothing is called once the model is
     // gone, however long the worker still runs.
     template <typename T, typename Done>

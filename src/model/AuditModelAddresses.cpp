@@ -1,5 +1,6 @@
 #include "model/AuditModel.h"
 
+#include "tools/DemoTables.h"
 #include "tools/RememberedAddresses.h"
 
 #include <QDir>
@@ -18,19 +19,33 @@ struct ForgetReview
 void AuditModel::loadRememberedAddresses()
 {
     const quint64 load = ++m_addressLoads;
+    if (m_demo) {
+        QList<RememberedAddress> addresses;
+        for (const RememberedAddress &address : DemoTables::addresses()) {
+            if (!m_demo->cleared.contains(DemoData::addressKey(address.address)))
+                addresses.append(address);
+        }
+        showRememberedAddresses(addresses);
+        return;
+    }
     whenFinished(QtConcurrent::run([home = QDir::homePath()] { return RememberedAddresses::read(home); }),
         [this, load](const std::optional<QList<RememberedAddress>> &read) {
             // A load started earlier may have read the store before a clean-up changed it.
             if (load != m_addressLoads)
                 return;
-            const QList<RememberedAddress> addresses = read.value_or(QList<RememberedAddress>());
-            setCanReadAddresses(read.has_value());
-            setRememberedAddresses(addresses);
-            QSet<QString> listed;
-            for (const RememberedAddress &address : addresses)
-                listed.insert(address.id());
-            setAddressSelection(m_addressSelection & listed);
+            showRememberedAddresses(read);
         });
+}
+
+void AuditModel::showRememberedAddresses(const std::optional<QList<RememberedAddress>> &read)
+{
+    const QList<RememberedAddress> addresses = read.value_or(QList<RememberedAddress>());
+    setCanReadAddresses(read.has_value());
+    setRememberedAddresses(addresses);
+    QSet<QString> listed;
+    for (const RememberedAddress &address : addresses)
+        listed.insert(address.id());
+    setAddressSelection(m_addressSelection & listed);
 }
 
 void AuditModel::reviewForgetAddresses()
@@ -43,6 +58,12 @@ void AuditModel::reviewForgetAddresses()
     if (ticked.isEmpty() || m_isCleaning)
         return;
     const CleanupPlan plan = RememberedAddresses::plan(ticked, QDir::homePath());
+    // Demo mode measures nothing on this Mac: the plan goes to the sheet as it is.
+    if (m_demo) {
+        setAppsToQuitForReview({});
+        publishReview({plan});
+        return;
+    }
     setIsCleaning(true);
     whenFinished(QtConcurrent::run([cleaner = m_cleaner, plan] {
         ForgetReview review{cleaner.measured(plan), {}};

@@ -13,8 +13,8 @@ void AuditModel::loadRemovableApps()
         setRemovableApps(QList<QUrl>());
         return;
     }
-    QtConcurrent::run([home = QDir::homePath()] { return AppRemoval::installedApps(home); })
-        .then(this, [this](const QList<QUrl> &apps) { setRemovableApps(apps); });
+    whenFinished(QtConcurrent::run([home = QDir::homePath()] { return AppRemoval::installedApps(home); })
+        , [this](const QList<QUrl> &apps) { setRemovableApps(apps); });
 }
 
 void AuditModel::chooseAppForRemoval(const QUrl &app)
@@ -30,9 +30,9 @@ void AuditModel::chooseAppForRemoval(const QUrl &app)
         return;
     }
     setIsFindingRemoval(true);
-    QtConcurrent::run([app, home = QDir::homePath(), library = SystemPaths::path(QStringLiteral("/Library"))] {
+    whenFinished(QtConcurrent::run([app, home = QDir::homePath(), library = SystemPaths::path(QStringLiteral("/Library"))] {
         return AppRemoval::find(app, home, library);
-    }).then(this, [this, choice](const std::optional<AppRemoval> &found) {
+    }), [this, choice](const std::optional<AppRemoval> &found) {
         // A later choice has replaced this one.
         if (choice != m_removalChoice)
             return;

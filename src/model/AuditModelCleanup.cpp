@@ -93,11 +93,11 @@ void AuditModel::reviewCleanup()
         setIsCleaning(false);
         return;
     }
-    QtConcurrent::run([cleaner = m_cleaner, chosen] {
+    whenFinished(QtConcurrent::run([cleaner = m_cleaner, chosen] {
         Measured result{measureAll(cleaner, chosen), {}, {}};
         result.appsToQuit = cleaner.appsToQuit(result.plans);
         return result;
-    }).then(this, [this](const Measured &result) {
+    }), [this](const Measured &result) {
         setAppsToQuitForReview(result.appsToQuit);
         publishReview(result.plans);
         setIsCleaning(false);
@@ -114,7 +114,7 @@ void AuditModel::review(const CleanupTarget &target, const QString &nothingFound
         return;
     setIsCleaning(true);
     setCleanupOutcome(std::nullopt);
-    QtConcurrent::run([cleaner = m_cleaner, target] {
+    whenFinished(QtConcurrent::run([cleaner = m_cleaner, target] {
         const Cleaner::TargetedPlans built = cleaner.plans(target);
         Measured result{{}, {}, built.guides};
         for (const CleanupPlan &plan : measureAll(cleaner, built.plans)) {
@@ -123,7 +123,7 @@ void AuditModel::review(const CleanupTarget &target, const QString &nothingFound
         }
         result.appsToQuit = cleaner.appsToQuit(result.plans);
         return result;
-    }).then(this, [this, nothingFound, page = m_selection](const Measured &result) {
+    }), [this, nothingFound, page = m_selection](const Measured &result) {
         setIsCleaning(false);
         if (result.plans.isEmpty()) {
             // The text shows in the result panel of the page that asked.
@@ -180,14 +180,16 @@ void AuditModel::performCleanup(const QList<CleanupPlan> &plans)
         return;
     setCleanupOutcomePage(m_selection);
     // Demo mode never touches this Mac.
-    if (m_demo)
+    if (m_demo) {
+        simulateCleanup(plans);
         return;
+    }
     setIsCleaning(true);
     setCleanupOutcome(std::nullopt);
     // The report as the clean-up found it, before any audit that runs meanwhile changes it.
     const QList<ReportSection> before = m_sections;
-    QtConcurrent::run([cleaner = m_cleaner, plans] { return perform(cleaner, plans); })
-        .then(this, [this, before](const Performed &result) {
+    whenFinished(QtConcurrent::run([cleaner = m_cleaner, plans] { return perform(cleaner, plans); })
+        , [this, before](const Performed &result) {
             setCleanupOutcome(result.outcome);
             setCleanupSpace(result.space);
             if (result.space)

@@ -26,7 +26,7 @@ void AuditModel::setHandOverTicked(const QSet<QString> &value)
 
 void AuditModel::refreshHandOver()
 {
-    QtConcurrent::run([] { return HandOver::statuses(); }).then(this, [this](const HandOverStatuses &statuses) {
+    whenFinished(QtConcurrent::run([] { return HandOver::statuses(); }), [this](const HandOverStatuses &statuses) {
         setHandOverStatus(statuses);
     });
 }

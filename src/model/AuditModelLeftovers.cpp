@@ -15,8 +15,8 @@ void AuditModel::findLeftovers()
     if (m_isFindingLeftovers)
         return;
     setIsFindingLeftovers(true);
-    QtConcurrent::run([finder = LeftoverFinder::live(QDir::homePath())] { return finder.find(); })
-        .then(this, [this](const QList<Leftover> &found) {
+    whenFinished(QtConcurrent::run([finder = LeftoverFinder::live(QDir::homePath())] { return finder.find(); })
+        , [this](const QList<Leftover> &found) {
             setLeftovers(found);
             QSet<QString> listed;
             for (const Leftover &leftover : found)

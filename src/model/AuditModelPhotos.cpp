@@ -1,5 +1,7 @@
 #include "model/AuditModel.h"
 
+#include "tools/DemoTables.h"
+
 #include "platform/Text.h"
 #include "tools/PhotoLocations.h"
 
@@ -34,16 +36,16 @@ Copies copyAll(const QStringList &photos, const QString &folder)
 
 void AuditModel::loadLocatedPhotos()
 {
-    // The demo's photos come with the demo content; this Mac's folders are never searched.
+    // The demo's photos come from its table; this Mac's folders are never searched.
     if (m_demo) {
-        setLocatedPhotos(QList<LocatedPhoto>{});
+        setLocatedPhotos(DemoTables::photos());
         return;
     }
     if (m_isFindingPhotos)
         return;
     setIsFindingPhotos(true);
-    QtConcurrent::run([home = QDir::homePath()] { return PhotoLocations::find(home, true); })
-        .then(this, [this](const QList<LocatedPhoto> &photos) {
+    whenFinished(QtConcurrent::run([home = QDir::homePath()] { return PhotoLocations::find(home, true); })
+        , [this](const QList<LocatedPhoto> &photos) {
             setLocatedPhotos(photos);
             QSet<QString> found;
             for (const LocatedPhoto &photo : photos)
@@ -77,8 +79,8 @@ void AuditModel::copyWithoutLocation(const QList<QUrl> &photos)
         paths.append(photo.toLocalFile());
     const QString name = QFileInfo(QDir::cleanPath(*folder)).fileName();
     // Each confirmed panel runs on its own; the last to finish has the last word.
-    QtConcurrent::run([paths, folder = *folder] { return copyAll(paths, folder); })
-        .then(this, [this, name](const Copies &copies) {
+    whenFinished(QtConcurrent::run([paths, folder = *folder] { return copyAll(paths, folder); })
+        , [this, name](const Copies &copies) {
             QStringList lines;
             if (!copies.made.isEmpty()) {
                 lines.append(madeCopies(copies.made.size(), name));

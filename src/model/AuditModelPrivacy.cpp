@@ -6,8 +6,8 @@
 
 void AuditModel::refreshPrivacySettings()
 {
-    QtConcurrent::run([] { return PrivacySettings::read(PrivacySettingsSource::live()); })
-        .then(this, [this](const QList<PrivacySetting> &settings) { setPrivacySettings(settings); });
+    whenFinished(QtConcurrent::run([] { return PrivacySettings::read(PrivacySettingsSource::live()); })
+        , [this](const QList<PrivacySetting> &settings) { setPrivacySettings(settings); });
 }
 
 void AuditModel::applyPrivacyFix(const PrivacySetting::Fix &fix)
@@ -15,7 +15,7 @@ void AuditModel::applyPrivacyFix(const PrivacySetting::Fix &fix)
     if (m_demo)
         return;
     // Whether the change took shows in the settings read afterwards.
-    QtConcurrent::run([fix] { return PrivacySettings::apply(fix); }).then(this, [this](bool) {
+    whenFinished(QtConcurrent::run([fix] { return PrivacySettings::apply(fix); }), [this](bool) {
         refreshPrivacySettings();
     });
 }

@@ -4,22 +4,44 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+using namespace Qt::StringLiterals;
+
 void AuditModel::findWiFiNetworks()
 {
     const quint64 listing = ++m_wifiListings;
+    if (m_demo) {
+        QStringList networks;
+        for (const QString &network : DemoData::wifiLastJoined().keys()) {
+            if (!m_demo->cleared.contains(DemoData::wifiKey(network)))
+                networks.append(network);
+        }
+        networks.sort();
+        showWiFiNetworks({u"en0"_s, networks});
+        setWifiLastJoined(DemoData::wifiLastJoined());
+        return;
+    }
     whenFinished(QtConcurrent::run(&WiFiNetworks::find), [this, listing](const WiFiNetworks::Found &found) {
         // A listing started earlier may have read the networks before a clean-up forgot some.
         if (listing != m_wifiListings)
             return;
-        setWifiInterface(found.interface);
-        setWifiNetworks(found.networks);
-        const QSet<QString> listed(found.networks.cbegin(), found.networks.cend());
-        publish(m_wifiSelection, m_wifiSelection & listed, &AuditModel::wifiSelectionChanged);
+        showWiFiNetworks(found);
     });
+}
+
+void AuditModel::showWiFiNetworks(const WiFiNetworks::Found &found)
+{
+    setWifiInterface(found.interface);
+    setWifiNetworks(found.networks);
+    const QSet<QString> listed(found.networks.cbegin(), found.networks.cend());
+    publish(m_wifiSelection, m_wifiSelection & listed, &AuditModel::wifiSelectionChanged);
 }
 
 void AuditModel::readWiFiDates()
 {
+    if (m_demo) {
+        setWifiLastJoined(DemoData::wifiLastJoined());
+        return;
+    }
     if (m_isReadingWiFiDates)
         return;
     setIsReadingWiFiDates(true);

@@ -3,6 +3,7 @@
 #include "model/AuditModel.h"
 #include "pages/HandOverStepCard.h"
 #include "platform/Text.h"
+#include "tools/DemoTables.h"
 #include "tools/HandOver.h"
 #include "widgets/PageTint.h"
 #include "widgets/Theme.h"
@@ -81,8 +82,10 @@ void HandOverPage::showEvent(QShowEvent *event)
 void HandOverPage::refreshChecks()
 {
     // Demo mode shows the demo content's statuses; this Mac is never checked.
-    if (model().demo())
+    if (model().demo()) {
+        model().setHandOverStatus(DemoTables::handOver());
         return;
+    }
     model().refreshHandOver();
 }
 

@@ -7,6 +7,7 @@
 #include "widgets/SectionIcon.h"
 #include "model/AuditModel.h"
 #include "audit/AuditText.h"
+#include "platform/DateStyle.h"
 #include "platform/Text.h"
 #include "widgets/PlainLabel.h"
 
@@ -171,7 +172,7 @@ void OverviewView::refreshChanges()
     m_changes->setVisible(date && !m_model.isRunning());
     if (!date)
         return;
-    const QString when = QLocale().toString(date->toLocalTime(), QLocale::ShortFormat);
+    const QString when = DateStyle::abbreviatedWithTime(*date);
     m_changesTitle->setText(Text::fill(Text::tr("Since your last audit, %@"), {when}));
 
     const QList<AuditChange> &changes = m_model.changesSinceLast();

@@ -2,6 +2,7 @@
 
 #include "platform/AppInfo.h"
 #include "platform/FileKind.h"
+#include "platform/Finder.h"
 #include "platform/SystemPaths.h"
 
 #include <QDesktopServices>
@@ -35,7 +36,9 @@ void openSettings()
 
 void revealApp()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(AppInfo::applicationPath()).path()));
+    const QString app = AppInfo::applicationPath();
+    if (!Finder::reveal({app}))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(app).path()));
 }
 
 } // namespace FullDiskAccess

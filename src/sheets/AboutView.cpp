@@ -63,6 +63,8 @@ AboutView::AboutView(QWidget *parent)
     QLabel *version = PlainLabel::make(AppInfo::versionDescription(), Theme::TextStyle::Caption);
     Theme::setTextColor(version, Theme::Color::Secondary);
     version->setObjectName(QStringLiteral("version"));
+    // One short line: wrapping would let the centred layout narrow it to its first word.
+    version->setWordWrap(false);
     version->setTextInteractionFlags(Qt::TextSelectableByMouse);
     masthead->addWidget(version, 0, Qt::AlignHCenter);
     masthead->addWidget(centredNote(Text::fill(

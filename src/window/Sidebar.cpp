@@ -9,6 +9,7 @@
 #include "widgets/Theme.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -111,6 +112,42 @@ QTreeWidgetItem *Sidebar::itemForTag(const QString &tag) const
             return *it;
     }
     return nullptr;
+}
+
+namespace {
+
+bool selectable(const QModelIndex &index)
+{
+    return index.flags().testFlag(Qt::ItemIsSelectable);
+}
+
+} // namespace
+
+void Sidebar::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && !selectable(index)) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+QItemSelectionModel::SelectionFlags Sidebar::selectionCommand(const QModelIndex &index, const QEvent *event) const
+{
+    if (index.isValid() && !selectable(index))
+        return QItemSelectionModel::NoUpdate;
+    return QTreeWidget::selectionCommand(index, event);
+}
+
+QModelIndex Sidebar::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    QModelIndex next = QTreeWidget::moveCursor(action, modifiers);
+    const bool upwards = action == MoveUp || action == MovePageUp || action == MovePrevious;
+    while (next.isValid() && !selectable(next))
+        next = upwards ? indexAbove(next) : indexBelow(next);
+    // Nothing to choose further that way: the cursor stays.
+    return next.isValid() ? next : currentIndex();
 }
 
 void Sidebar::scheduleRefresh()

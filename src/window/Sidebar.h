@@ -25,6 +25,14 @@ public:
     // Applies the report's state now instead of on the next coalesced refresh.
     void refreshNow();
 
+protected:
+    // Headings and the Auditing row can't be chosen: clicks on them change nothing and the
+    // arrow keys step over them.
+    void mousePressEvent(QMouseEvent *event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event = nullptr) const override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
 private:
     QTreeWidgetItem *addGroup(const QString &title);
     QTreeWidgetItem *addRow(QTreeWidgetItem *parent, const QString &tag, QWidget *row);

@@ -9,7 +9,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenuBar>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTimer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -77,6 +82,71 @@ TEST_F(EntryTest, WindowsComeBackWithTheSameModel)
     EXPECT_TRUE(model->showWelcome());
 }
 
+TEST_F(EntryTest, AboutOpensInItsFixedFrameWithTheWholeVersionLine)
+{
+    app.launch();
+    app.commands()->about()->trigger();
+    AboutView *about = app.aboutWindow();
+    ASSERT_TRUE(about);
+    QApplication::processEvents();
+    EXPECT_EQ(about->size(), QSize(440, 600));
+    const auto *version = about->findChild<QLabel *>(u"version"_s);
+    ASSERT_TRUE(version);
+    EXPECT_GE(version->width(), version->fontMetrics().horizontalAdvance(version->text()));
+}
+
+// Answers the next save panel once it shows: with a file name in `folder`, or by cancelling when
+// the name is empty. Records the name and folder the panel offered.
+struct PanelAnswer
+{
+    QString name{};
+    QString offeredName{};
+    QString offeredFolder{};
+};
+
+void answerNextPanel(PanelAnswer &answer, const QString &folder)
+{
+    QTimer::singleShot(0, [&answer, folder] {
+        auto *panel = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(panel) << "a save panel shows";
+        answer.offeredName = panel->selectedFiles().value(0).section(u'/', -1);
+        answer.offeredFolder = panel->directory().absolutePath();
+        if (answer.name.isEmpty()) {
+            panel->reject();
+            return;
+        }
+        panel->selectFile(folder + u'/' + answer.name);
+        // Through QDialog, where accepting is public; the panel's own checks still run.
+        static_cast<QDialog *>(panel)->accept();
+    });
+}
+
+TEST_F(EntryTest, SaveCommandsAskThePanelAndWriteWhereTheUserChose)
+{
+    app.launch();
+    app.model().setMeta(ReportMeta{u"2025-03-14 09:26"_s, u"14.4"_s, u"ann"_s});
+    app.model().setSections({ReportSection{u"Browser extensions"_s, {}, {}, {}, {}, {}}});
+    const QString folder = work.filePath(u"reports"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    PanelAnswer text{u"audit.txt"_s};
+    answerNextPanel(text, folder);
+    app.commands()->saveReport()->trigger();
+    EXPECT_EQ(text.offeredName, u"Vellumark report 2025-03-14.txt"_s);
+    QFile written(folder + u"/audit.txt"_s);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("BROWSER EXTENSIONS"));
+
+    // The next panel opens in the folder saved into; Cancel writes nothing and says nothing.
+    PanelAnswer cancelled;
+    answerNextPanel(cancelled, folder);
+    app.commands()->savePDF()->trigger();
+    EXPECT_EQ(cancelled.offeredName, u"Vellumark report 2025-03-14.pdf"_s);
+    EXPECT_EQ(cancelled.offeredFolder, QDir(folder).absolutePath());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{u"audit.txt"_s});
+    EXPECT_FALSE(app.model().errorMessage());
+}
+
 TEST(AppDelegateTest, CaptureAndQuitRule)
 {
     const struct
@@ -130,3 +200,15 @@ TEST(AppDelegateTest, OrdinaryLaunchStartsTheUpdater)
 }
 
 } // namespace
+
+TEST(EntryDemo, ADemoLaunchGivesTheModelTheDemoContent)
+{
+    TempHome home;
+    QTemporaryDir work;
+    Defaults defaults(std::make_unique<QSettings>(work.filePath(u"defaults.ini"_s), QSettings::IniFormat));
+    VellumarkApp demo(defaults, {u"vellumark"_s, u"--demo"_s}, true);
+    ASSERT_TRUE(demo.model().demo().has_value());
+    EXPECT_FALSE(demo.model().demo()->lines.isEmpty());
+    VellumarkApp plain(defaults, {u"vellumark"_s}, false);
+    EXPECT_FALSE(plain.model().demo().has_value());
+}

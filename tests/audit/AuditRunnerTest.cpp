@@ -2,6 +2,7 @@
 #include "audit/AuditRunner.h"
 
 #include "fakes/FakeTools.h"
+#include "fixtures/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -280,13 +281,16 @@ bool gone(pid_t pid)
 
 TEST_F(AuditRunnerTest, StopEndsTheScriptAndEverythingItStartedWithoutZombies)
 {
-    struct Case { const char *name; const char *body; bool destroy; };
+    struct Case { const char *name; const char *body; bool destroy; bool tidiesUp = false; };
     const Case cases[] = {
         {"a child in the background", "sleep 300 & echo $! >> \"$PIDS\"", false},
         {"a child that ignores SIGTERM, as the script does",
          "trap '' TERM; sleep 300 & echo $! >> \"$PIDS\"", false},
         {"a grandchild in a subshell", "( sleep 300 & echo $! >> \"$PIDS\"; wait ) & echo $! >> \"$PIDS\"", false},
         {"the stream destroyed while running", "sleep 300 & echo $! >> \"$PIDS\"", true},
+        // The script's own handler removes its private copies; it takes its time and is not cut off.
+        {"a TERM handler that takes half a second",
+         "trap 'sleep 0.5; echo tidied > \"$PIDS.tidied\"; exit 0' TERM; sleep 300 & echo $! >> \"$PIDS\"", false, true},
     };
     for (const Case &c : cases) {
         const QString pidFile = m_dir.filePath(QStringLiteral("pids-%1").arg(QString::number(qintptr(&c))));
@@ -316,11 +320,16 @@ TEST_F(AuditRunnerTest, StopEndsTheScriptAndEverythingItStartedWithoutZombies)
         else
             stream->cancel();
 
-        // Nothing left, not even a zombie: the group is empty and every pid is free.
-        EXPECT_TRUE(::kill(-group, 0) == -1 && errno == ESRCH) << c.name;
+        // The window does not wait on the group: a handler still at work has not finished yet.
+        const QString tidied = pidFile + QStringLiteral(".tidied");
+        EXPECT_FALSE(QFile::exists(tidied)) << c.name;
+
+        // Soon nothing is left, not even a zombie: the group is empty and every pid is free.
+        EXPECT_TRUE(waitFor([&] { return ::kill(-group, 0) == -1 && errno == ESRCH; }, std::chrono::seconds(20)))
+            << c.name;
         for (const pid_t pid : started)
-            EXPECT_TRUE(gone(pid)) << c.name << " pid " << pid;
-        QCoreApplication::processEvents();
+            EXPECT_TRUE(waitFor([pid] { return gone(pid); })) << c.name << " pid " << pid;
+        EXPECT_EQ(QFile::exists(tidied), c.tidiesUp) << c.name;
         EXPECT_EQ(afterStop, 0) << c.name;
     }
 }

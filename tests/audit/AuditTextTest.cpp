@@ -1,4 +1,5 @@
 #include "audit/AuditText.h"
+#include "platform/Localization.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -55,10 +56,12 @@ protected:
     {
         useLanguage(QLocale(QLocale::German, QLocale::Germany));
         QCoreApplication::installTranslator(&table);
+        Localization::setInstalled({QStringLiteral("de")});
     }
     void TearDown() override
     {
         QCoreApplication::removeTranslator(&table);
+        Localization::setInstalled({});
         useLanguage(QLocale::c());
     }
     GermanAuditTable table;
@@ -118,6 +121,16 @@ TEST_F(AuditTextTest, EnglishShowsTheScriptsOwnText)
     ASSERT_TRUE(AuditText::isEnglish());
     for (const Shown &c : kGerman)
         EXPECT_EQ(c.function(QString::fromUtf8(c.script)), QString::fromUtf8(c.script)) << c.script;
+}
+
+TEST_F(AuditTextTest, WithoutAnInstalledTranslationTheLanguageIsEnglish)
+{
+    // A German Mac, but the application has no German: English texts with English figures.
+    useLanguage(QLocale(QLocale::German, QLocale::Germany));
+    QCoreApplication::installTranslator(&table);
+    ASSERT_TRUE(AuditText::isEnglish());
+    for (const char *value : {"1,204 visits", "1.5G", "2024-03-01 14:05"})
+        EXPECT_EQ(AuditText::value(QString::fromUtf8(value)), QString::fromUtf8(value));
 }
 
 TEST_F(AuditTextTest, TheCacheHoldsUnderManyThreads)

@@ -46,7 +46,12 @@ TEST(ReportPdfHtmlTest, FindingsShowTheirValuesAndAtMostTwentyItems)
 
 TEST(ReportPdfHtmlTest, CleanUpBlockComesBeforeTheAudit)
 {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const std::string document = html(ReportFixture::cleanup());
+    QLocale::setDefault(before);
+    // The long date style: no weekday.
+    EXPECT_THAT(document, HasSubstr("<h2>Clean-up – March 14, 2025 "));
     EXPECT_THAT(document, HasSubstr("<p class=\"meta\">Audit of 2025-03-14 09:26:53, macOS 14.4.1, user ann</p><br><h2>Clean-up"));
     EXPECT_THAT(document, HasSubstr("<table><tr><th>Where</th><th>Before</th><th>After</th></tr>"
                                     "<tr><td>Safari history<br><span class=\"item\">Browser history</span></td>"

@@ -349,6 +349,61 @@ TEST_F(AuditScript, SearchFindsTermsAsTextInHistoriesDownloadsAndNames)
     EXPECT_EQ(snapshot(s_home->root()), before);
 }
 
+// A profile Chrome 25 last opened: its download list counts seconds and has neither tab addresses
+// nor redirect chains. The audit reads its days and the search its rows, as for a new profile.
+TEST(AuditScriptOldChrome, ReadsTheDownloadListOfAnOldLayout)
+{
+    TempHome home;
+    const MacHome::OldChromiumProfile old = MacHome::oldChromiumProfile(
+        home.root(), u"Google/Chrome"_s, u"Chrome"_s, u"Profile 3"_s, {});
+    const QString recentDay = old.recentDownload.toLocalTime().date().toString(Qt::ISODate);
+
+    const ScriptRun audit = runScript(home.root(), {});
+    const Finding *list = findingOf(audit.report, u"Chrome-family browsers"_s, u"Chrome (Profile 3) downloads list"_s);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->value.endsWith(u", 4 downloads, last download "_s + recentDay)) << list->value.toStdString();
+
+    const ScriptRun search = runScript(home.root(), {u"-search"_s, u"trip-notes"_s});
+    const Finding *found = findingOf(search.report, u"Downloads"_s, u"Chrome (Profile 3) downloads list"_s);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->value, u"2 matches"_s);
+    // Newest first: the file's name from its path, then the address it came from.
+    QStringList shown;
+    for (const ReportItem &item : found->items)
+        shown << item.count + u' ' + item.text;
+    const QString address = u" https://dl.trip-notes.org/files/trip-notes-report.pdf"_s;
+    EXPECT_EQ(shown, (QStringList{recentDay + u" 4-trip-notes-report.pdf"_s + address,
+                                  old.oldDownload.toLocalTime().date().toString(Qt::ISODate) + u" 3-trip-notes-report.pdf"_s
+                                      + address}));
+}
+
+// A count of one reads in the singular; the unit still tells one apart from several.
+TEST(AuditScriptCounts, OneIsSingular)
+{
+    TempHome home;
+    MacHome::Options options;
+    options.sites = {MacHome::Site{u"example.com"_s, u"Example"_s}};
+    options.visitsPerPage = 1;
+    const MacHome::ChromiumProfile chrome =
+        MacHome::chromiumProfile(home.root(), u"Google/Chrome"_s, u"Chrome"_s, u"Default"_s, options);
+    Fixture::sqlite(chrome.history, u"DELETE FROM visits WHERE id > 1;"_s);
+
+    const ScriptRun run = runScript(home.root(), {});
+    const struct
+    {
+        const char *label;
+        const char *count;
+    } cases[] = {
+        {"Chrome (Default) history", ", 1 visit, "},
+        {"Chrome (Default) downloads list", ", 1 download, "},
+    };
+    for (const auto &c : cases) {
+        const Finding *finding = findingOf(run.report, u"Chrome-family browsers"_s, QString::fromUtf8(c.label));
+        ASSERT_NE(finding, nullptr) << c.label;
+        EXPECT_TRUE(finding->value.contains(QString::fromUtf8(c.count))) << finding->value.toStdString();
+    }
+}
+
 namespace {
 
 // Every path the report names, from its findings and their items.

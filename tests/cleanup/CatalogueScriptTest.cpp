@@ -96,6 +96,11 @@ const Expected expected[] = {
      R"x(plan "Chrome (Profile 1) history" clear(Library/Application Support/Google/Chrome/Profile 1/History: urls,visits,visit_source,visited_links,keyword_search_terms,segments,segment_usage,content_annotations,context_annotations,clusters,clusters_and_visits,cluster_keywords,cluster_visit_duplicates) quit(Chrome))x"},
     {"Chrome-family browsers", "Chrome (Profile 1) downloads list",
      R"x(plan "Chrome (Profile 1) downloads list" clear(Library/Application Support/Google/Chrome/Profile 1/History: downloads,downloads_slices,downloads_url_chains) quit(Chrome))x"},
+    // A profile last opened by Chrome 25: its History only.
+    {"Chrome-family browsers", "Chrome (Profile 2) history",
+     R"x(plan "Chrome (Profile 2) history" clear(Library/Application Support/Google/Chrome/Profile 2/History: urls,visits,visit_source,visited_links,keyword_search_terms,segments,segment_usage,content_annotations,context_annotations,clusters,clusters_and_visits,cluster_keywords,cluster_visit_duplicates) quit(Chrome))x"},
+    {"Chrome-family browsers", "Chrome (Profile 2) downloads list",
+     R"x(plan "Chrome (Profile 2) downloads list" clear(Library/Application Support/Google/Chrome/Profile 2/History: downloads,downloads_slices,downloads_url_chains) quit(Chrome))x"},
     {"Chrome-family browsers", "Chrome (Profile 1) secure-site list",
      R"x(plan "Chrome (Profile 1) secure-site list" trash(Library/Application Support/Google/Chrome/Profile 1/TransportSecurity) quit(Chrome))x"},
     {"Chrome-family browsers", "Chrome (Profile 1) cache",

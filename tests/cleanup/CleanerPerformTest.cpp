@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -168,6 +169,17 @@ TEST(CleanerPerform, TheLogIsAppendedToAndCreatedWhenMissing)
     cleaner.perform({CleanupPlan{.title = QStringLiteral("Second")}}, QStringLiteral("2026-03-02T10:00:00Z"));
     EXPECT_EQ(fixture.logText(), QStringLiteral("2026-03-01T09:05:07Z cleaned: First\n"
                                                 "2026-03-02T10:00:00Z cleaned: Second\n"));
+
+    // A tool's error over several lines still makes one line with its time stamp.
+    const QString file = fixture.path(QStringLiteral("thing.cache"));
+    Fixture::writeFile(file, "cache");
+    fixture.trashFailure = QStringLiteral("Error: in prepare, no such column: tab_url\r\n  DELETE FROM downloads\n\n   ^--- here\n");
+    cleaner = fixture.cleaner();
+    cleaner.perform({trashPlan(QStringLiteral("Cache"), file)}, QStringLiteral("2026-03-03T11:00:00Z"));
+    EXPECT_EQ(fixture.logText().split(QLatin1Char('\n')).value(2),
+              QStringLiteral("2026-03-03T11:00:00Z not cleaned: Cache: Error: in prepare, no such column: tab_url "
+                             "DELETE FROM downloads ^--- here"));
+    EXPECT_TRUE(fixture.logText().endsWith(QStringLiteral("^--- here\n")));
 }
 
 TEST(CleanerPerform, RunStampIsIsoUtc)
@@ -192,4 +204,29 @@ TEST(CleanerPerform, ClearsAMacHomesChromeHistory)
     EXPECT_GT(rows(cleaner.backupFolder(QStringLiteral("2026-03-01T09:05:07Z")) + QStringLiteral("/Google Chrome Default History"),
                    QStringLiteral("visits")),
               0);
+}
+
+// The real engine on a home without .local/share: the item lands in the Trash inside the home and
+// nothing is written where the program happens to run.
+TEST(CleanerPerform, TheLiveTrashIsInsideTheHomeAndNeverTheWorkingFolder)
+{
+    TempHome home;
+    QTemporaryDir work;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const bool hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qunsetenv("XDG_DATA_HOME");
+
+    const QString item = home.path(QStringLiteral("Library/Caches/old.txt"));
+    Fixture::writeFile(item, "old");
+    const std::optional<QString> failure = Cleaner::live().moveToTrash(item);
+
+    QDir::setCurrent(previous);
+    if (hadDataHome)
+        qputenv("XDG_DATA_HOME", dataHome);
+    EXPECT_EQ(failure, std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(item));
+    EXPECT_TRUE(QFileInfo::exists(home.path(QStringLiteral(".local/share/Trash/files/old.txt"))));
+    EXPECT_TRUE(QDir(work.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }

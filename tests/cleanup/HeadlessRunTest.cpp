@@ -68,7 +68,7 @@ TEST_F(HeadlessRun, AnOpenBrowserIsSkippedWithANoteBeforeTheRunsLines)
     const QString log = home.logText();
     const QStringList lines = log.split(u'\n', Qt::SkipEmptyParts);
     const QStringList skipped = lines.filter(u"scheduled clean-up skipped "_s);
-    ASSERT_EQ(skipped.size(), 3) << log.toStdString();  // two Chrome profiles and the Chrome cache
+    ASSERT_EQ(skipped.size(), 4) << log.toStdString();  // three Chrome profiles and the Chrome cache
     EXPECT_TRUE(skipped.first().endsWith(u" scheduled clean-up skipped Chrome (Default) history (scheduled): Chrome "
                                          "was open, so it's tried again next time"_s));
     EXPECT_TRUE(lines.first().contains(u"skipped"_s)) << "notes come before the run's own lines";
@@ -213,7 +213,7 @@ TEST(HeadlessCommandLine, ClearsTheChosenItemsOncePerPeriod)
     QSettings store(config + u"/pellowin/vellumark.conf"_s, QSettings::IniFormat);
     const QDateTime firstRun = store.value(QString::fromUtf16(Key::lastRun)).toDateTime();
     EXPECT_TRUE(firstRun.isValid());
-    const int done = 1 + int(mac.chromium.size());
+    const int done = 1 + int(mac.chromium.size()) + 1;  // the log, each profile and the old one
     EXPECT_EQ(store.value(QString::fromUtf16(Key::lastResult)).toString(), u"Cleared %1 items."_s.arg(done));
 
     // Within the hour nothing runs again.

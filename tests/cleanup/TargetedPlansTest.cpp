@@ -1,9 +1,11 @@
 #include "cleanup/Cleaner.h"
+#include "cleanup/TargetedSQL.h"
 #include "fixtures/CleanupFixtures.h"
 #include "fixtures/MacHome.h"
 #include "fixtures/Printable.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -108,13 +110,19 @@ TEST_F(TargetedHome, ForgettingASiteRemovesExactlyItsTracesEverywhere)
 
     const Cleaner::Outcome outcome = cleanUp(CleanupTarget::Sites{{site("example.com")}});
     EXPECT_EQ(printable(outcome.done),
-              printable(strings({"Chrome (Default)", "Chrome (Profile 1)", "Brave (Default)", "Arc (Default)",
+              printable(strings({"Chrome (Default)", "Chrome (Profile 1)", "Chrome (Profile 2)", "Brave (Default)", "Arc (Default)",
                                  "Firefox (default-release) secure-site list", "Where downloaded files came from",
                                  "Download log"})));
     EXPECT_TRUE(outcome.failed.isEmpty()) << printable(outcome.failed);
 
     const QString example = QStringLiteral("'%example.com%'");
     const QString trip = QStringLiteral("'%trip-notes.org%'");
+    // The profile in Chrome 25's layout: its download list keeps each download's own address.
+    for (const char *table : {"urls WHERE url", "downloads WHERE url"}) {
+        const QString where = QStringLiteral("SELECT count(*) FROM %1 LIKE ").arg(QString::fromLatin1(table));
+        EXPECT_EQ(value(paths.oldChromium.history, where + example + u';'), QStringLiteral("0")) << table;
+        EXPECT_NE(value(paths.oldChromium.history, where + trip + u';'), QStringLiteral("0")) << table;
+    }
     for (const MacHome::ChromiumProfile &profile : std::as_const(paths.chromium)) {
         SCOPED_TRACE(printable(profile.folder));
         const auto count = [&](const QString &database, const QString &from) {
@@ -171,7 +179,7 @@ TEST_F(TargetedHome, LastHourRemovesOnlyRecentEntries)
     const CleanupTarget lastHour = CleanupTarget::Since{now.addSecs(-3600)};
     const Cleaner::TargetedPlans targeted = plansFor(lastHour);
     EXPECT_EQ(printable(titles(targeted.plans)),
-              printable(strings({"Chrome (Default)", "Chrome (Profile 1)", "Brave (Default)", "Arc (Default)",
+              printable(strings({"Chrome (Default)", "Chrome (Profile 1)", "Chrome (Profile 2)", "Brave (Default)", "Arc (Default)",
                                  "Where downloaded files came from", "Download log", "Saved windows"})));
     EXPECT_EQ(titles(targeted.guides), strings({"Safari", "Firefox"}));
 
@@ -253,7 +261,7 @@ TEST_F(TargetedHome, PlansForEachKindOfTarget)
 
     const Cleaner::TargetedPlans before = plansFor(CleanupTarget::Before{QDateTime::currentDateTimeUtc()});
     EXPECT_EQ(printable(titles(before.plans)),
-              printable(strings({"Chrome (Default)", "Chrome (Profile 1)", "Brave (Default)", "Arc (Default)",
+              printable(strings({"Chrome (Default)", "Chrome (Profile 1)", "Chrome (Profile 2)", "Brave (Default)", "Arc (Default)",
                                  "Download log"})));
     for (const CleanupPlan &plan : before.plans)
         EXPECT_EQ(plan.steps.size(), plan.title == QStringLiteral("Download log") ? 1 : 2) << printable(plan.title);
@@ -284,4 +292,63 @@ TEST(ChromiumProfiles, FoldersWithAHistoryInTableThenPathOrder)
     EXPECT_EQ(home.cleaner().chromiumProfiles(), expected);
     EXPECT_EQ(Cleaner::savedStateApps().size(), 13);
     EXPECT_EQ(Cleaner::chromiumFolders().size(), 8);
+}
+
+// A profile no Chrome has opened for years keeps Chrome 25's History: its downloads hold their own
+// address and count their times in seconds. Each target removes what it names there, and nothing more.
+TEST_F(TargetedHome, AnOldChromeProfileIsClearedInItsOwnLayout)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    MacHome::Options options;
+    options.now = now.addSecs(90 * 60);  // recent downloads then fall within the last hour
+    const struct
+    {
+        const char *name;
+        CleanupTarget target;
+        const char *downloadsLeft;  // a condition on what stays
+        int left;
+    } cases[] = {
+        {"a site", CleanupTarget::Sites{{site("example.com")}}, "url NOT LIKE '%example.com%'", 2},
+        {"the last hour", CleanupTarget::Since{now.addSecs(-3600)}, "start_time < strftime('%s','now','-1 hour')", 2},
+        {"before a day ago", CleanupTarget::Before{now.addDays(-1)}, "start_time > strftime('%s','now','-1 day')", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const MacHome::OldChromiumProfile old = MacHome::oldChromiumProfile(
+            home.home.root(), QStringLiteral("Google/Chrome"), QStringLiteral("Chrome"), QStringLiteral("Profile 3"), options);
+        ASSERT_EQ(value(old.history, QStringLiteral("SELECT count(*) FROM downloads;")), QStringLiteral("4"));
+
+        const Cleaner::Outcome outcome = cleanUp(c.target);
+        EXPECT_TRUE(outcome.failed.isEmpty()) << printable(outcome.failed);
+        EXPECT_TRUE(outcome.done.contains(QStringLiteral("Chrome (Profile 3)"))) << printable(outcome.done);
+        EXPECT_EQ(value(old.history, QStringLiteral("SELECT count(*) FROM downloads;")), QString::number(c.left));
+        EXPECT_EQ(value(old.history, QStringLiteral("SELECT count(*) FROM downloads WHERE %1;").arg(QString::fromLatin1(c.downloadsLeft))),
+                  QString::number(c.left));
+        QFile::remove(old.history);
+    }
+}
+
+// A statement this database can't run fails its plan before the plan's first edit.
+TEST_F(TargetedHome, APlanThatCannotRunFailsBeforeItsFirstEdit)
+{
+    const MacHome::OldChromiumProfile old = MacHome::oldChromiumProfile(
+        home.home.root(), QStringLiteral("Google/Chrome"), QStringLiteral("Chrome"), QStringLiteral("Profile 3"), {});
+    const CleanupTarget target = CleanupTarget::Sites{{site("example.com")}};
+    const SQL::Edit history = SQL::chromiumHistory(target);
+    // The newest layout's download statements name columns this database lacks.
+    const SQL::Edit downloads = SQL::chromiumDownloads(target);
+    const CleanupPlan plan{
+        .title = QStringLiteral("Chrome (Profile 3)"),
+        .steps = {Step::EditDatabase{old.history, history.changes, history.count},
+                  Step::EditDatabase{old.history, downloads.changes, downloads.count}},
+    };
+    const QString visits = value(old.history, QStringLiteral("SELECT count(*) FROM visits;"));
+    const QByteArray before = bytes(old.history);
+
+    const Cleaner::Outcome outcome = home.cleaner().perform({plan});
+    ASSERT_EQ(outcome.failed.size(), 1);
+    EXPECT_TRUE(outcome.failed.first().contains(QStringLiteral("tab_url"))) << printable(outcome.failed);
+    EXPECT_EQ(bytes(old.history), before) << "nothing was edited";
+    EXPECT_EQ(value(old.history, QStringLiteral("SELECT count(*) FROM visits;")), visits);
+    EXPECT_FALSE(QFileInfo::exists(home.cleaner().backups)) << "no backup either: nothing was going to change";
 }

@@ -250,3 +250,42 @@ TEST(TargetedSQL, QuotedTextNeverEndsTheLiteral)
                            QStringLiteral("url = ") + SQL::quoted(hostile)),
               QStringList{hostile});
 }
+
+// The download list's condition follows the columns the table has.
+TEST(TargetedSQL, DownloadStatementsFollowTheTablesColumns)
+{
+    const CleanupTarget sites = CleanupTarget::Sites{{site("example.com")}};
+    const CleanupTarget since = CleanupTarget::Since{utc(2024, 1, 1, 0, 0, 0, 1)};
+    const QSet<QString> newest = {QStringLiteral("tab_url"), QStringLiteral("tab_referrer_url"), QStringLiteral("start_time"),
+                                  QStringLiteral("target_path")};
+    const QSet<QString> chains = {QStringLiteral("target_path"), QStringLiteral("start_time")};
+    const QSet<QString> oldest = {QStringLiteral("full_path"), QStringLiteral("url"), QStringLiteral("start_time")};
+    const struct
+    {
+        const char *name;
+        CleanupTarget target;
+        std::optional<QSet<QString>> columns;
+        QString condition;
+    } cases[] = {
+        {"unknown: the newest layout", sites, std::nullopt,
+         expectedOnSites(QStringLiteral("tab_url"), QStringLiteral("example.com")) + QStringLiteral(" OR ")
+             + expectedOnSites(QStringLiteral("tab_referrer_url"), QStringLiteral("example.com"))},
+        {"the newest layout", sites, newest,
+         expectedOnSites(QStringLiteral("tab_url"), QStringLiteral("example.com")) + QStringLiteral(" OR ")
+             + expectedOnSites(QStringLiteral("tab_referrer_url"), QStringLiteral("example.com"))},
+        {"no tab addresses: the chains alone name the site", sites, chains, QStringLiteral("0")},
+        {"the oldest layout's own address", sites, oldest, expectedOnSites(QStringLiteral("url"), QStringLiteral("example.com"))},
+        {"Chrome time", since, chains, QStringLiteral("start_time >= 13348540800001000")},
+        {"seconds, rounded up", since, oldest, QStringLiteral("start_time >= 1704067201")},
+        {"no time column", since, QSet<QString>{QStringLiteral("url")}, QStringLiteral("0")},
+    };
+    for (const auto &c : cases) {
+        const SQL::Edit edit = SQL::chromiumDownloads(c.target, c.columns);
+        ASSERT_GE(edit.changes.size(), 2) << c.name;
+        EXPECT_EQ(edit.changes[1].sql, QStringLiteral("CREATE TEMP TABLE gone_d AS SELECT id FROM downloads WHERE ")
+                                           + c.condition + u';')
+            << c.name;
+        EXPECT_EQ(edit.count.last().sql, QStringLiteral("SELECT count(*) FROM downloads WHERE ") + c.condition + u';')
+            << c.name;
+    }
+}

@@ -82,6 +82,9 @@ TEST_F(CleanupUiFixture, QuickCleanShowsASiteWithNothingToClearOnItsOwnPage)
     pressReturn(page.card()->siteField());
     ASSERT_TRUE(waitForIdle());
     EXPECT_FALSE(model.cleanupReview());
-    ASSERT_NE(page.outcomeView(), nullptr);
-    EXPECT_TRUE(shows(page.outcomeView(), u"Nothing from nowhere.test for Vellumark to clear."_s));
+    // The panel comes in on the frame's next turn of the event loop.
+    ASSERT_TRUE(waitFor([&page] {
+        return page.outcomeView()
+            && shows(page.outcomeView(), u"Nothing from nowhere.test for Vellumark to clear."_s);
+    }));
 }

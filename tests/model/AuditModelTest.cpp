@@ -15,6 +15,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cerrno>
+#include <csignal>
+
 using namespace Qt::StringLiterals;
 using testing::ElementsAre;
 
@@ -177,6 +180,48 @@ exec sleep 60
     EXPECT_EQ(model.currentStep(), QString());
 }
 
+TEST_F(AuditModelTest, ANewAuditRunsWhileTheStoppedScriptStillTidiesUp)
+{
+    // The stopped script's TERM handler takes a second; nobody waits for it.
+    script(uR"(echo $$ > "$WORK/stopped.pid"
+trap 'sleep 1; echo tidied > "$WORK/tidied"; exit 0' TERM
+printf '%s\n' '{"t":"section","title":"Shell history"}'
+while :; do sleep 0.05; done
+)"_s);
+    model.start();
+    ASSERT_TRUE(waitFor([this] { return !model.sections().isEmpty(); }));
+    model.stop();
+    ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }));
+    const pid_t stopped = static_cast<pid_t>(workFile(u"stopped.pid"_s).trimmed().toLong());
+    ASSERT_GT(stopped, 0);
+
+    script(kReport);
+    audit();
+    EXPECT_THAT(sectionTitles(), ElementsAre(u"Browsers"_s));
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"tidied"_s))) << "the next audit did not wait for the old one";
+    EXPECT_TRUE(waitFor([&] { return QFile::exists(dir.filePath(u"tidied"_s)); }));
+    EXPECT_TRUE(waitFor([&] { return ::kill(stopped, 0) == -1 && errno == ESRCH; }));
+}
+
+TEST_F(AuditModelTest, QuittingDoesNotWaitForAScriptThatIgnoresItsStop)
+{
+    script(uR"(echo $$ > "$WORK/ignoring.pid"
+trap '' TERM
+printf '%s\n' '{"t":"section","title":"Shell history"}'
+while :; do sleep 0.05; done
+)"_s);
+    auto quitting = std::make_unique<AuditModel>(defaults);
+    quitting->start();
+    ASSERT_TRUE(waitFor([&] { return !quitting->sections().isEmpty(); }));
+    const pid_t ignoring = static_cast<pid_t>(workFile(u"ignoring.pid"_s).trimmed().toLong());
+    ASSERT_GT(ignoring, 0);
+
+    quitting.reset();
+    EXPECT_EQ(::kill(ignoring, 0), 0) << "the model went without waiting for the script";
+    // Left to itself, the script is still ended after its grace.
+    EXPECT_TRUE(waitFor([&] { return ::kill(ignoring, 0) == -1 && errno == ESRCH; }));
+}
+
 TEST_F(AuditModelTest, MissingScriptKeepsTheReportAndTheCleanUpForTheNextAudit)
 {
     auditAfterCleanUp();
@@ -246,17 +291,28 @@ printf '%s\n' '{"t":"row","label":"zsh","value":"12 lines","status":"blocked"}'
     }
 }
 
-TEST_F(AuditModelTest, ReportWithoutFindingsIsShownButNeverBecomesTheNewestHistoryFile)
+TEST_F(AuditModelTest, ReportWithoutFindingsIsComparedAndSavedLikeAnyOther)
 {
     script(kReport);
     audit();
-    const QStringList saved = historyFiles();
+    const std::optional<AuditSummary> first = AuditHistory::latest(AuditHistory::folder());
+    ASSERT_TRUE(first);
 
     script(uR"(printf '%s\n' '{"t":"section","title":"Deep scan: Mail"}' '{"t":"note","text":"Nothing here"}' '{"t":"done"}')"_s);
     audit();
     EXPECT_FALSE(model.errorMessage());
     EXPECT_THAT(sectionTitles(), ElementsAre(u"Deep scan: Mail"_s));
-    EXPECT_EQ(historyFiles(), saved);
+    EXPECT_EQ(model.lastAuditDate(), first->date);
+    EXPECT_TRUE(model.changesSinceLast().isEmpty()) << "findings no longer there make no change";
+    const std::optional<AuditSummary> saved = AuditHistory::latest(AuditHistory::folder());
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->entries.isEmpty());
+
+    // Compared with an empty summary, the next report has nothing new.
+    script(kReport);
+    audit();
+    EXPECT_EQ(model.lastAuditDate(), saved->date);
+    EXPECT_TRUE(model.changesSinceLast().isEmpty());
 }
 
 TEST_F(AuditModelTest, FailingExitStatusAfterRecordsIsAFinishedAudit)

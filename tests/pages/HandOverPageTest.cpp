@@ -4,6 +4,7 @@
 #include "fixtures/WaitFor.h"
 #include "model/AuditModel.h"
 #include "platform/Defaults.h"
+#include "tools/DemoTables.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -106,4 +107,20 @@ TEST_F(HandOverPageTest, TheWizardOpensAndEraseAsksFirst)
     cancel->click();
     EXPECT_TRUE(waitFor([&] { return page.eraseConfirmation() == nullptr; }));
     EXPECT_TRUE(card(u"erase"_s)->doneBox()->isVisible());
+}
+
+TEST_F(HandOverPageTest, DemoModeShowsTheDemoStatusesAndKeepsTheTicksToItself)
+{
+    model.setDemo(DemoData{});
+    page.show();
+    ASSERT_TRUE(waitFor([&] { return model.handOverStatus().size() == 3; }));
+
+    EXPECT_EQ(model.handOverStatus(), DemoTables::handOver());
+    EXPECT_EQ(card(u"bluetooth"_s)->status()->text(), u"2 paired"_s);
+    card(u"cleanup"_s)->doneBox()->click();
+    EXPECT_TRUE(model.handOverTicked().contains(u"cleanup"_s));
+    EXPECT_FALSE(defaults.contains(u"handOverTicked"_s)) << "a demo stores no ticks";
+    waitForWorkers();
+    for (Tool tool : {Tool::Defaults, Tool::SystemProfiler, Tool::Tmutil, Tool::Fdesetup})
+        EXPECT_TRUE(tools.calls(tool).isEmpty()) << "this Mac is never checked";
 }

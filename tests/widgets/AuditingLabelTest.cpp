@@ -31,9 +31,12 @@ TEST(AuditingLabel, DotsCountUpEveryStepFromTheReferenceDate)
     for (const auto &c : cases)
         EXPECT_EQ(AuditingLabel::shownText(QStringLiteral("Auditing"), at(c.ms), false), QString::fromLatin1(c.shown))
             << c.ms;
-    // Any clock time of today lands on the same cycle for every label.
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    EXPECT_EQ(AuditingLabel::dotCount(now), AuditingLabel::dotCount(now));
+    // Decades on, one moment gives the same dots however its time zone is written: 26 years of
+    // 365 days are a whole number of cycles, so 900 ms later two dots show.
+    const QDateTime later = at(qint64(26) * 365 * 86400 * 1000 + 900);
+    for (const QDateTime &moment : {later.toUTC(), later.toTimeZone(QTimeZone("Asia/Tokyo")),
+                                    later.toOffsetFromUtc(-5 * 3600), later.toLocalTime()})
+        EXPECT_EQ(AuditingLabel::dotCount(moment), 2) << moment.toString(Qt::ISODateWithMs).toStdString();
     EXPECT_GE(AuditingLabel::dotCount(at(-1)), 0);
 }
 

@@ -24,6 +24,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimeZone>
 #include <QToolButton>
 
 #include <gmock/gmock.h>
@@ -148,6 +152,46 @@ TEST_F(MainWindowTest, SelectionFollowsTheModelBothWays)
 
     model.setSelection(u"a section no report has"_s);
     EXPECT_TRUE(sidebar().selectedItems().isEmpty());
+}
+
+TEST_F(MainWindowTest, HeadingsTakeNoClickAndArrowKeysStepOverThem)
+{
+    QTreeWidgetItem *cleanUpHeading = sidebar().topLevelItem(1);
+    QTreeWidgetItem *toolsHeading = sidebar().topLevelItem(2);
+    model.setSelection(u"wifi"_s);
+    for (QTreeWidgetItem *heading : {cleanUpHeading, toolsHeading}) {
+        const QPointF at = sidebar().visualItemRect(heading).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, at, sidebar().viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(sidebar().viewport(), &click);
+        }
+        EXPECT_EQ(model.selection(), u"wifi"_s) << heading->text(0).toStdString();
+        EXPECT_EQ(sidebar().currentItem(), sidebar().itemForTag(u"wifi"_s));
+        EXPECT_TRUE(sidebar().currentItem()->isSelected());
+    }
+
+    const struct
+    {
+        const char *from;
+        Qt::Key key;
+        const char *to;
+    } steps[] = {
+        {"overview", Qt::Key_Down, "cleanup"},
+        {"cleanup", Qt::Key_Up, "overview"},
+        {"schedule", Qt::Key_Down, "search"},
+        {"search", Qt::Key_Up, "schedule"},
+        {"overview", Qt::Key_Up, "overview"},
+        {"overview", Qt::Key_Home, "overview"},
+        {"cleanup", Qt::Key_End, "hand-over"},
+    };
+    for (const auto &step : steps) {
+        model.setSelection(QString::fromLatin1(step.from));
+        QKeyEvent press(QEvent::KeyPress, step.key, Qt::NoModifier);
+        QApplication::sendEvent(&sidebar(), &press);
+        EXPECT_EQ(model.selection(), QString::fromLatin1(step.to)) << step.from << " " << step.key;
+        EXPECT_EQ(sidebar().selectedItems().size(), 1) << step.from << " " << step.key;
+    }
 }
 
 TEST_F(MainWindowTest, BadgesCountLoadedListsAndHideWhenAbsentOrEmpty)
@@ -314,7 +358,13 @@ TEST_F(MainWindowTest, ChangesSinceTheLastAuditShowTwelveAndCountTheRest)
     OverviewView *overview = window.detail()->overview();
     ASSERT_EQ(model.changesSinceLast().size(), 14);
     EXPECT_TRUE(overview->changesSection()->isVisibleTo(overview));
-    EXPECT_TRUE(overview->changesTitle()->text().startsWith(u"Since your last audit, "_s));
+    // The abbreviated date style with the time, whatever the locale's short format.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    model.setLastAuditDate(QDateTime(QDate(2025, 3, 14), QTime(12, 0), QTimeZone::utc()));
+    EXPECT_THAT(overview->changesTitle()->text().toStdString(),
+                testing::MatchesRegex("Since your last audit, Mar 1[45], 2025 [0-9]+:[0-9]+.*"));
+    QLocale::setDefault(before);
     EXPECT_EQ(overview->changeRows().size(), 12);
     EXPECT_FALSE(overview->nothingChanged()->isVisibleTo(overview));
     EXPECT_EQ(overview->moreChanges()->text(), u"And 2 more changes."_s);
