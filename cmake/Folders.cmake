@@ -1,14 +1,16 @@
 # One GoogleTest executable per test folder, run by CTest. UI folders get a QApplication.
 function(vellumark_test_folder name)
-  cmake_parse_arguments(ARG "UI" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "UI;MACHOME" "" "LIBS" ${ARGN})
   file(GLOB _files CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
   set(_target test_${name})
   if(ARG_UI)
     set(_main ${CMAKE_CURRENT_SOURCE_DIR}/main/UiTestMain.cpp)
     list(APPEND ARG_LIBS vellumark_ui)
+    set(_label ui)
   else()
     set(_main ${CMAKE_CURRENT_SOURCE_DIR}/main/CoreTestMain.cpp)
+    set(_label core)
   endif()
   add_executable(${_target} ${_files} ${_main})
   set_target_properties(${_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
@@ -20,9 +22,18 @@ function(vellumark_test_folder name)
     VELLUMARK_PROJECT_VERSION="${VELLUMARK_VERSION}"
     VELLUMARK_PROJECT_BUILD="${VELLUMARK_BUILD}"
     VELLUMARK_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/${name}")
-  gtest_discover_tests(${_target}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8" TIMEOUT 300)
+  # One variable each: the generated test files split a list of them into separate properties.
+  if(ARG_MACHOME)
+    # These copy the Mac-like home the run builds once (tests/CMakeLists.txt).
+    gtest_discover_tests(${_target}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "VELLUMARK_MACHOME_TEMPLATE=${VELLUMARK_MACHOME_TEMPLATE}"
+        TIMEOUT 300 LABELS ${_label} FIXTURES_REQUIRED machome)
+  else()
+    gtest_discover_tests(${_target}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS ${_label})
+  endif()
 endfunction()
 
 # One static library per source folder, vellumark_<folder>, linked PUBLIC to the layers below it

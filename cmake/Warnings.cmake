@@ -4,4 +4,6 @@ target_compile_options(vellumark_warnings INTERFACE
   -Woverloaded-virtual -Wconversion -Wsign-conversion -Wnull-dereference -Wformat=2 -Werror)
 target_compile_definitions(vellumark_warnings INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
-  QT_NO_KEYWORDS)
+  QT_NO_KEYWORDS
+  # Nothing Qt had deprecated by the version we build on.
+  QT_DISABLE_DEPRECATED_UP_TO=0x060400)

@@ -3,11 +3,11 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential clang cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libqt6svg6-dev libqt6core5compat6-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libplist-dev libexiv2-dev libarchive-dev
+  libplist-dev libexiv2-dev libarchive-dev libsimdjson-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   sqlite3 poppler-utils fonts-dejavu-core attr openssl zip
 )

@@ -76,14 +76,14 @@ QString oneLine(const QString &message)
 const Cleaner &Cleaner::live()
 {
     static const Cleaner engine = [] {
-        const QString home = QDir::homePath();
+        const QString userHome = QDir::homePath();
         return Cleaner{
-            .home = home,
-            .backups = home + QStringLiteral("/Library/Application Support/Vellumark/Backups"),
+            .home = userHome,
+            .backups = userHome + QStringLiteral("/Library/Application Support/Vellumark/Backups"),
             .moveToTrash = moveToTrashLive,
             .isRunning = RunningApps::isRunning,
             .sqlite = QStringLiteral("/usr/bin/sqlite3"),
-            .log = home + QStringLiteral("/Library/Logs/Vellumark/cleanup.log"),
+            .log = userHome + QStringLiteral("/Library/Logs/Vellumark/cleanup.log"),
         };
     }();
     return engine;

@@ -1,5 +1,7 @@
 #include "cleanup/Cleaner.h"
 
+#include "platform/Overloaded.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -70,36 +72,49 @@ CleanupPlan Cleaner::measured(const CleanupPlan &plan) const
     };
 
     for (const CleanupStep &step : plan.steps) {
-        if (const auto *trash = std::get_if<Step::Trash>(&step)) {
-            bytes += size(trash->path);
-        } else if (const auto *app = std::get_if<Step::TrashApp>(&step)) {
-            bytes += size(app->path);
-        } else if (const auto *launch = std::get_if<Step::RemoveLaunchItems>(&step)) {
-            for (const LaunchItem &item : launch->items)
-                bytes += size(item.plist);
-        } else if (const auto *clear = std::get_if<Step::ClearTables>(&step)) {
-            const std::optional<QSet<QString>> names = tablesOf(clear->database);
-            for (const QString &table : existingTables(clear->tables, names.value_or(QSet<QString>()))) {
-                if (!isTableName(table))
-                    add(std::nullopt);
-                else
-                    add(count(clear->database, QStringLiteral("select count(*) from ") + table + QLatin1Char(';')));
-            }
-        } else if (const auto *edit = std::get_if<Step::EditDatabase>(&step)) {
-            const std::optional<QSet<QString>> names = tablesOf(edit->database);
-            for (const SQLChange &query : edit->count) {
-                if (names && qualifies(query, *names)) {
-                    add(count(edit->database, query.sql));
-                    break;
-                }
-            }
-        } else if (const auto *froms = std::get_if<Step::ClearWhereFroms>(&step)) {
-            add(WhereFroms::matching(froms->filter, home, true).size());
-        } else if (const auto *secure = std::get_if<Step::ForgetSecureSites>(&step)) {
-            const auto result = SecureSites::forget(secure->sites, secure->file, secure->format, secure->alsoSeen, true);
-            const int *entries = std::get_if<int>(&result);
-            add(entries ? std::optional<qint64>(*entries) : std::nullopt);
-        }
+        std::visit(
+            Overloaded{
+                [&](const Step::Trash &trash) { bytes += size(trash.path); },
+                [&](const Step::TrashApp &app) { bytes += size(app.path); },
+                [&](const Step::RemoveLaunchItems &launch) {
+                    for (const LaunchItem &item : launch.items)
+                        bytes += size(item.plist);
+                },
+                [&](const Step::ClearTables &clear) {
+                    const std::optional<QSet<QString>> names = tablesOf(clear.database);
+                    for (const QString &table : existingTables(clear.tables, names.value_or(QSet<QString>()))) {
+                        if (!isTableName(table))
+                            add(std::nullopt);
+                        else
+                            add(count(clear.database, QStringLiteral("select count(*) from ") + table + QLatin1Char(';')));
+                    }
+                },
+                [&](const Step::EditDatabase &edit) {
+                    const std::optional<QSet<QString>> names = tablesOf(edit.database);
+                    for (const SQLChange &query : edit.count) {
+                        if (names && qualifies(query, *names)) {
+                            add(count(edit.database, query.sql));
+                            break;
+                        }
+                    }
+                },
+                [&](const Step::ClearWhereFroms &froms) { add(WhereFroms::matching(froms.filter, home, true).size()); },
+                [&](const Step::ForgetSecureSites &secure) {
+                    const auto result =
+                        SecureSites::forget(secure.sites, secure.file, secure.format, secure.alsoSeen, true);
+                    const int *entries = std::get_if<int>(&result);
+                    add(entries ? std::optional<qint64>(*entries) : std::nullopt);
+                },
+                // What these free is not known before they run.
+                [](const Step::ForgetWiFi &) {},
+                [](const Step::DeleteSetting &) {},
+                [](const Step::RestartProcess &) {},
+                [](const Step::ResetThumbnails &) {},
+                [](const Step::EmptyTrash &) {},
+                [](const Step::DeleteLocalSnapshots &) {},
+                [](const Step::PurgePrintJobs &) {},
+            },
+            step);
     }
 
     CleanupPlan result = plan;

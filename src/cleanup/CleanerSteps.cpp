@@ -1,6 +1,7 @@
 #include "cleanup/Cleaner.h"
 
 #include "platform/AppleScript.h"
+#include "platform/Overloaded.h"
 #include "platform/Text.h"
 #include "platform/ExtendedAttribute.h"
 #include "platform/FileKind.h"
@@ -17,12 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-template <class... Ts>
-struct Overloaded : Ts...
-{
-    using Ts::operator()...;
-};
 
 bool exists(const QString &path)
 {

@@ -1,7 +1,7 @@
 #include "cleanup/ScheduledCleanup.h"
 
-#include "demo/DemoMode.h"
 #include "platform/Defaults.h"
+#include "platform/EnumText.h"
 #include "platform/Text.h"
 
 #include <QJsonDocument>
@@ -19,29 +19,29 @@ namespace {
 struct ItemRow
 {
     Item value;
-    const char16_t *raw;
+    QLatin1StringView raw;
     const char *title;
     const char *detail;  // nullptr: none
 };
 
 const std::array<ItemRow, 6> kItems = {{
-    {Item::DownloadLog, u"downloadLog", QT_TRANSLATE_NOOP("Vellumark", "The download log"), nullptr},
-    {Item::WhereFroms, u"whereFroms", QT_TRANSLATE_NOOP("Vellumark", "Where downloaded files came from"),
+    {Item::DownloadLog, QLatin1StringView("downloadLog"), QT_TRANSLATE_NOOP("Vellumark", "The download log"), nullptr},
+    {Item::WhereFroms, QLatin1StringView("whereFroms"), QT_TRANSLATE_NOOP("Vellumark", "Where downloaded files came from"),
      QT_TRANSLATE_NOOP("Vellumark", "The address each downloaded file remembers. The files stay.")},
-    {Item::BrowserHistory, u"browserHistory", QT_TRANSLATE_NOOP("Vellumark", "Browser history and downloads"),
+    {Item::BrowserHistory, QLatin1StringView("browserHistory"), QT_TRANSLATE_NOOP("Vellumark", "Browser history and downloads"),
      QT_TRANSLATE_NOOP("Vellumark", "Chrome, Brave, Edge, Arc, Vivaldi and Opera. Bookmarks and passwords stay.")},
-    {Item::BrowserCaches, u"browserCaches", QT_TRANSLATE_NOOP("Vellumark", "Browser caches"),
+    {Item::BrowserCaches, QLatin1StringView("browserCaches"), QT_TRANSLATE_NOOP("Vellumark", "Browser caches"),
      QT_TRANSLATE_NOOP("Vellumark",
                        "Copies of pages and images, from Chrome-family browsers and Firefox. They go to the Trash.")},
-    {Item::Thumbnails, u"thumbnails", QT_TRANSLATE_NOOP("Vellumark", "Quick Look thumbnails"), nullptr},
-    {Item::SavedWindows, u"savedWindows", QT_TRANSLATE_NOOP("Vellumark", "Saved windows of browsers and media apps"),
+    {Item::Thumbnails, QLatin1StringView("thumbnails"), QT_TRANSLATE_NOOP("Vellumark", "Quick Look thumbnails"), nullptr},
+    {Item::SavedWindows, QLatin1StringView("savedWindows"), QT_TRANSLATE_NOOP("Vellumark", "Saved windows of browsers and media apps"),
      nullptr},
 }};
 
 struct UnitRow
 {
     Unit value;
-    const char16_t *raw;
+    QLatin1StringView raw;
     const char *one;
     const char *oneComment;
     const char *many;
@@ -51,17 +51,17 @@ struct UnitRow
 };
 
 const std::array<UnitRow, 3> kUnits = {{
-    {Unit::Hours, u"hours", QT_TRANSLATE_NOOP("Vellumark", "hour"),
+    {Unit::Hours, QLatin1StringView("hours"), QT_TRANSLATE_NOOP("Vellumark", "hour"),
      "After a number, in Run every 1 hour",
      QT_TRANSLATE_NOOP("Vellumark", "hours"),
      "After a number, in Run every 6 hours", QT_TRANSLATE_NOOP("Vellumark", "Every hour"),
      QT_TRANSLATE_NOOP("Vellumark", "Every %lld hours")},
-    {Unit::Days, u"days", QT_TRANSLATE_NOOP("Vellumark", "day"),
+    {Unit::Days, QLatin1StringView("days"), QT_TRANSLATE_NOOP("Vellumark", "day"),
      "After a number, in Run every 1 day",
      QT_TRANSLATE_NOOP("Vellumark", "days"),
      "After a number, in Run every 6 days", QT_TRANSLATE_NOOP("Vellumark", "Every day"),
      QT_TRANSLATE_NOOP("Vellumark", "Every %lld days")},
-    {Unit::Weeks, u"weeks", QT_TRANSLATE_NOOP("Vellumark", "week"),
+    {Unit::Weeks, QLatin1StringView("weeks"), QT_TRANSLATE_NOOP("Vellumark", "week"),
      "After a number, in Run every 1 week",
      QT_TRANSLATE_NOOP("Vellumark", "weeks"),
      "After a number, in Run every 6 weeks", QT_TRANSLATE_NOOP("Vellumark", "Every week"),
@@ -83,26 +83,9 @@ const std::array<KeepRow, 4> kKeeps = {{
     {Keep::Month, QT_TRANSLATE_NOOP("Vellumark", "The last 4 weeks"), nullptr},
 }};
 
-// Every value has its row.
-template<typename Rows, typename Value>
-const auto &rowOf(const Rows &rows, Value value)
-{
-    return *std::find_if(rows.cbegin(), rows.cend(), [&](const auto &row) { return row.value == value; });
-}
-
-const ItemRow &row(Item item) { return rowOf(kItems, item); }
-const UnitRow &row(Unit unit) { return rowOf(kUnits, unit); }
-const KeepRow &row(Keep keep) { return rowOf(kKeeps, keep); }
-
-template<typename Rows>
-auto fromRaw(const Rows &rows, const QString &raw) -> std::optional<decltype(rows.front().value)>
-{
-    for (const auto &row : rows) {
-        if (raw == QStringView(row.raw))
-            return row.value;
-    }
-    return std::nullopt;
-}
+const ItemRow &row(Item item) { return EnumText::row(kItems, item); }
+const UnitRow &row(Unit unit) { return EnumText::row(kUnits, unit); }
+const KeepRow &row(Keep keep) { return EnumText::row(kKeeps, keep); }
 
 // A whole number in a JSON value; nothing for anything else.
 std::optional<qint64> wholeNumber(const QJsonValue &value)
@@ -119,23 +102,18 @@ std::optional<qint64> wholeNumber(const QJsonValue &value)
 
 const QList<Item> &allItems()
 {
-    static const QList<Item> list = [] {
-        QList<Item> items;
-        for (const ItemRow &item : kItems)
-            items.append(item.value);
-        return items;
-    }();
+    static const QList<Item> list = EnumText::values(kItems);
     return list;
 }
 
 QString rawValue(Item item)
 {
-    return QString::fromUtf16(row(item).raw);
+    return EnumText::raw(kItems, item);
 }
 
 std::optional<Item> itemFromRaw(const QString &raw)
 {
-    return fromRaw(kItems, raw);
+    return EnumText::fromRaw(kItems, raw);
 }
 
 QString title(Item item)
@@ -152,18 +130,18 @@ std::optional<QString> detail(Item item)
 
 const QList<Unit> &allUnits()
 {
-    static const QList<Unit> list = {Unit::Hours, Unit::Days, Unit::Weeks};
+    static const QList<Unit> list = EnumText::values(kUnits);
     return list;
 }
 
 QString rawValue(Unit unit)
 {
-    return QString::fromUtf16(row(unit).raw);
+    return EnumText::raw(kUnits, unit);
 }
 
 std::optional<Unit> unitFromRaw(const QString &raw)
 {
-    return fromRaw(kUnits, raw);
+    return EnumText::fromRaw(kUnits, raw);
 }
 
 QString label(Unit unit, qint64 count)
@@ -174,7 +152,7 @@ QString label(Unit unit, qint64 count)
 
 const QList<Keep> &allKeeps()
 {
-    static const QList<Keep> list = {Keep::Nothing, Keep::Day, Keep::Week, Keep::Month};
+    static const QList<Keep> list = EnumText::values(kKeeps);
     return list;
 }
 
@@ -265,9 +243,9 @@ QSet<Item> items(const Defaults &defaults)
     return chosen;
 }
 
-void setItems(const QSet<Item> &items, Defaults &defaults)
+void setItems(const QSet<Item> &items, Defaults &defaults, Session session)
 {
-    if (DemoMode::isActive())
+    if (session == Session::Demo)
         return;
     QStringList raws;
     for (Item item : items)
@@ -286,9 +264,9 @@ Schedule schedule(const Defaults &defaults)
     return Schedule::decoded(stored.toByteArray()).value_or(Schedule{});
 }
 
-void setSchedule(const Schedule &schedule, Defaults &defaults)
+void setSchedule(const Schedule &schedule, Defaults &defaults, Session session)
 {
-    if (DemoMode::isActive())
+    if (session == Session::Demo)
         return;
     defaults.setValue(QString::fromUtf16(Key::schedule), schedule.encoded());
 }
@@ -300,9 +278,9 @@ Keep keep(const Defaults &defaults)
     return ok ? keepFromRaw(days).value_or(Keep::Nothing) : Keep::Nothing;
 }
 
-void setKeep(Keep keep, Defaults &defaults)
+void setKeep(Keep keep, Defaults &defaults, Session session)
 {
-    if (DemoMode::isActive())
+    if (session == Session::Demo)
         return;
     defaults.setValue(QString::fromUtf16(Key::keep), static_cast<int>(keep));
 }

@@ -66,14 +66,17 @@ inline constexpr char16_t lastRun[] = u"scheduledCleanupLastRun";
 inline constexpr char16_t lastResult[] = u"scheduledCleanupLastResult";
 } // namespace Key
 
-// The settings. A demo session stores none of them, so it never changes what the real
-// scheduled clean-up does.
+// Whose settings and agent a call changes: a demo session changes none of them, so it never
+// changes what the real scheduled clean-up does.
+enum class Session { Real, Demo };
+
+// The settings.
 QSet<Item> items(const Defaults &defaults);
-void setItems(const QSet<Item> &items, Defaults &defaults);
+void setItems(const QSet<Item> &items, Defaults &defaults, Session session);
 Schedule schedule(const Defaults &defaults);
-void setSchedule(const Schedule &schedule, Defaults &defaults);
+void setSchedule(const Schedule &schedule, Defaults &defaults, Session session);
 Keep keep(const Defaults &defaults);
-void setKeep(Keep keep, Defaults &defaults);
+void setKeep(Keep keep, Defaults &defaults, Session session);
 std::optional<QDateTime> lastRun(const Defaults &defaults);
 std::optional<QString> lastResult(const Defaults &defaults);
 
@@ -92,10 +95,10 @@ QString resultText(const Cleaner::Outcome &outcome, const QSet<QString> &openApp
 bool canWriteLog(const Cleaner &cleaner);
 
 // The login agent that starts the program with "--scheduled-cleanup". Both first remove the
-// agents of earlier versions; in demo mode neither does anything.
+// agents of earlier versions; in a demo session neither does anything.
 // The system's error text when the agent could not be registered.
-std::optional<QString> turnOn();
-void turnOff();
+std::optional<QString> turnOn(Session session);
+void turnOff(Session session);
 // Whether the agent is registered now.
 bool isTurnedOn();
 

@@ -1,7 +1,6 @@
 #include "cleanup/ScheduledCleanup.h"
 
 #include "cleanup/CleanupError.h"
-#include "demo/DemoMode.h"
 #include "platform/ProcessRunner.h"
 #include "platform/ToolPaths.h"
 
@@ -91,9 +90,9 @@ void removeEarlierAgents()
 
 } // namespace
 
-std::optional<QString> turnOn()
+std::optional<QString> turnOn(Session session)
 {
-    if (DemoMode::isActive())
+    if (session == Session::Demo)
         return std::nullopt;
     removeEarlierAgents();
     const QString label = QString::fromUtf16(kAgent);
@@ -115,9 +114,9 @@ std::optional<QString> turnOn()
     return ProcessRunner::failureText(result, CleanupError{}.description());
 }
 
-void turnOff()
+void turnOff(Session session)
 {
-    if (DemoMode::isActive())
+    if (session == Session::Demo)
         return;
     removeEarlierAgents();
     unregister(QString::fromUtf16(kAgent));

@@ -1,5 +1,7 @@
 #include "cleanup/SecureSites.h"
 
+#include "platform/EnumText.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -116,7 +118,16 @@ namespace SecureSites {
 
 QString rawValue(Format format)
 {
-    return format == Format::Chrome ? QStringLiteral("chrome") : QStringLiteral("firefox");
+    struct Row
+    {
+        Format value;
+        QLatin1StringView raw;
+    };
+    static constexpr Row kFormats[] = {
+        {Format::Chrome, QLatin1StringView("chrome")},
+        {Format::Firefox, QLatin1StringView("firefox")},
+    };
+    return EnumText::raw(kFormats, format);
 }
 
 QSet<QString> names(const QString &site, const QStringList &alsoSeen)

@@ -41,9 +41,10 @@ QLabel *headline(const QString &text)
 
 } // namespace
 
-ScheduledCleanupView::Agent ScheduledCleanupView::Agent::live()
+ScheduledCleanupView::Agent ScheduledCleanupView::Agent::live(ScheduledCleanup::Session session)
 {
-    return {&ScheduledCleanup::turnOn, &ScheduledCleanup::turnOff, &ScheduledCleanup::isTurnedOn,
+    return {[session] { return ScheduledCleanup::turnOn(session); },
+            [session] { ScheduledCleanup::turnOff(session); }, &ScheduledCleanup::isTurnedOn,
             QCoreApplication::applicationFilePath()};
 }
 
@@ -66,8 +67,9 @@ QString ScheduledCleanupView::onText(const Schedule &schedule)
     return Text::fill(Text::tr("On: %@."), {description});
 }
 
-ScheduledCleanupView::ScheduledCleanupView(Defaults &defaults, Agent agent, QWidget *parent)
-    : QWidget(parent), m_defaults(defaults), m_agent(std::move(agent)), m_items(ScheduledCleanup::items(defaults)),
+ScheduledCleanupView::ScheduledCleanupView(Defaults &defaults, Agent agent, ScheduledCleanup::Session session,
+                                           QWidget *parent)
+    : QWidget(parent), m_defaults(defaults), m_agent(std::move(agent)), m_session(session), m_items(ScheduledCleanup::items(defaults)),
       m_schedule(ScheduledCleanup::schedule(defaults)), m_on(m_agent.isOn()), m_keep(new QComboBox),
       m_every(new QSpinBox), m_unit(new QComboBox), m_after(PlainLabel::make(Text::tr("after"))),
       m_hour(new QComboBox), m_status(PlainLabel::make({}, Theme::TextStyle::Callout)),
@@ -92,7 +94,7 @@ ScheduledCleanupView::ScheduledCleanupView(Defaults &defaults, Agent agent, QWid
                 m_items.insert(item);
             else
                 m_items.remove(item);
-            setItems(m_items, m_defaults);
+            setItems(m_items, m_defaults, m_session);
             refresh();
         });
         column->addWidget(row);
@@ -110,7 +112,7 @@ ScheduledCleanupView::ScheduledCleanupView(Defaults &defaults, Agent agent, QWid
     column->addLayout(keepRow);
     connect(m_keep, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
-            setKeep(allKeeps().at(index), m_defaults);
+            setKeep(allKeeps().at(index), m_defaults, m_session);
     });
 
     column->addSpacing(6);
@@ -175,7 +177,7 @@ ScheduledCleanupView::ScheduledCleanupView(Defaults &defaults, Agent agent, QWid
 void ScheduledCleanupView::setSchedule(Schedule schedule)
 {
     m_schedule = bounded(schedule);
-    ScheduledCleanup::setSchedule(m_schedule, m_defaults);
+    ScheduledCleanup::setSchedule(m_schedule, m_defaults, m_session);
     refresh();
 }
 
@@ -241,13 +243,18 @@ ScheduleView::ScheduleView(AuditModel &model, ScheduledCleanupView::Agent agent,
                   Text::tr("Clear these on a schedule, even when Vellumark isn't open. Browsers are skipped while "
                            "they're open and tried again next time; each run is recorded in the clean-up log. Changes "
                            "here apply from the next run."),
-                  new ScheduledCleanupView(model.defaults(), std::move(agent)), parent)
+                  new ScheduledCleanupView(model.defaults(), std::move(agent), session(model)), parent)
 {
+}
+
+ScheduledCleanup::Session ScheduleView::session(const AuditModel &model)
+{
+    return model.demo() ? ScheduledCleanup::Session::Demo : ScheduledCleanup::Session::Real;
 }
 
 QWidget *ScheduleView::page(AuditModel &model)
 {
-    return new ScheduleView(model, ScheduledCleanupView::Agent::live());
+    return new ScheduleView(model, ScheduledCleanupView::Agent::live(session(model)));
 }
 
 ScheduledCleanupView *ScheduleView::editor() const

@@ -33,10 +33,12 @@ public:
         std::function<bool()> isOn;
         QString programPath;
 
-        static Agent live();
+        static Agent live(ScheduledCleanup::Session session);
     };
 
-    ScheduledCleanupView(Defaults &defaults, Agent agent, QWidget *parent = nullptr);
+    // A demo session's changes are shown but stored nowhere.
+    ScheduledCleanupView(Defaults &defaults, Agent agent, ScheduledCleanup::Session session,
+                         QWidget *parent = nullptr);
 
     // `every` kept within 1 to 72 hours, or 1 to 30 days or weeks.
     static ScheduledCleanup::Schedule bounded(ScheduledCleanup::Schedule schedule);
@@ -63,6 +65,7 @@ private:
 
     Defaults &m_defaults;
     Agent m_agent;
+    ScheduledCleanup::Session m_session;
     QSet<ScheduledCleanup::Item> m_items;
     ScheduledCleanup::Schedule m_schedule;
     bool m_on;
@@ -88,6 +91,8 @@ class ScheduleView : public CleanupPage
     Q_OBJECT
 public:
     ScheduleView(AuditModel &model, ScheduledCleanupView::Agent agent, QWidget *parent = nullptr);
+    // A demo session stores no schedule and registers no agent.
+    static ScheduledCleanup::Session session(const AuditModel &model);
     static QWidget *page(AuditModel &model);
     ScheduledCleanupView *editor() const;
 };

@@ -10,6 +10,7 @@
 #include "cleanup/CleanupReview.h"
 #include "cleanup/RecentRange.h"
 #include "demo/DemoData.h"
+#include "platform/Notify.h"
 #include "tools/AppRemoval.h"
 #include "tools/HandOverStatus.h"
 #include "tools/HandOverStep.h"
@@ -458,10 +459,7 @@ private:
     template <typename T>
     void assign(T &field, const T &value, void (AuditModel::*changed)())
     {
-        if (field == value)
-            return;
-        field = value;
-        Q_EMIT(this->*changed)();
+        Notify::assign(this, field, value, changed);
     }
     template <typename T>
     void publish(T &field, const T &value, void (AuditModel::*changed)())

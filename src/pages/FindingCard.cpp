@@ -7,6 +7,7 @@
 #include "platform/Text.h"
 #include "widgets/CapsuleBadge.h"
 #include "widgets/ElidedLabel.h"
+#include "widgets/RowList.h"
 #include "widgets/PlainLabel.h"
 #include "widgets/SymbolView.h"
 #include "widgets/Symbols.h"
@@ -264,17 +265,14 @@ void FindingCard::setFinding(const Finding &finding)
     }
 
     // Items only grow while the audit runs: keep the rows there are, add the new ones.
-    for (qsizetype i = 0; i < finding.items.size(); ++i) {
-        if (i < m_rows.size()) {
-            m_rows.at(i)->setItem(finding.items.at(i));
-        } else {
+    RowList::update(
+        m_rows, finding.items.size(),
+        [&](qsizetype i) {
             auto *row = new ItemRow(finding.items.at(i));
             m_itemLayout->addWidget(row);
-            m_rows.append(row);
-        }
-    }
-    while (m_rows.size() > finding.items.size())
-        delete m_rows.takeLast();
+            return row;
+        },
+        [&](ItemRow *row, qsizetype i) { row->setItem(finding.items.at(i)); });
     m_items->setVisible(!m_rows.isEmpty());
 
     m_about->setVisible(finding.about.has_value());

@@ -3,6 +3,7 @@
 #include "widgets/AuditingLabel.h"
 #include "pages/OverviewHeader.h"
 #include "pages/OverviewRow.h"
+#include "widgets/RowList.h"
 #include "widgets/SectionIcon.h"
 #include "model/AuditModel.h"
 #include "audit/AuditText.h"
@@ -21,8 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int refreshDelayMs = 16;
 
 struct KindLook
 {
@@ -112,9 +111,6 @@ OverviewView::OverviewView(AuditModel &model, QWidget *parent)
     page->addWidget(divider);
     page->addWidget(scroll, 1);
 
-    m_refresh.setSingleShot(true);
-    m_refresh.setInterval(refreshDelayMs);
-    connect(&m_refresh, &QTimer::timeout, this, &OverviewView::refreshNow);
     connect(&model, &AuditModel::sectionsChanged, this, &OverviewView::scheduleRefresh);
     connect(&model, &AuditModel::isRunningChanged, this, &OverviewView::refreshNow);
     connect(&model, &AuditModel::changesSinceLastChanged, this, &OverviewView::refreshChanges);
@@ -158,13 +154,13 @@ void OverviewView::showEvent(QShowEvent *event)
 void OverviewView::scheduleRefresh()
 {
     // A hidden page catches up when it is shown.
-    if (isVisible() && !m_refresh.isActive())
-        m_refresh.start();
+    if (isVisible())
+        m_refresh.schedule();
 }
 
 void OverviewView::refreshNow()
 {
-    m_refresh.stop();
+    m_refresh.cancel();
     m_header->refresh();
     refreshChanges();
     refreshSections();
@@ -182,24 +178,26 @@ void OverviewView::refreshChanges()
     const QList<AuditChange> &changes = m_model.changesSinceLast();
     m_nothing->setVisible(changes.isEmpty());
     const qsizetype shown = std::min(changes.size(), shownChanges);
-    while (m_changeRows.size() > shown)
-        delete m_changeRows.takeLast();
-    for (qsizetype i = 0; i < shown; ++i) {
-        if (i == m_changeRows.size()) {
+    const auto showChange = [&](OverviewRow *row, qsizetype i) {
+        const AuditChange &change = changes.at(i);
+        const ChangeLook kind = look(change.kind);
+        row->set(kind.symbol.toString(), kind.color, AuditText::label(change.label),
+                 Text::fill(Text::tr("%@: %@"), {AuditText::text(change.section), change.text}));
+    };
+    RowList::update(
+        m_changeRows, shown,
+        [&](qsizetype i) {
             auto *row = new OverviewRow(false);
             m_changeList->addWidget(row);
-            m_changeRows.append(row);
             connect(row, &OverviewRow::clicked, this, [this, i] {
                 const QList<AuditChange> &current = m_model.changesSinceLast();
                 if (i < current.size())
                     m_model.setSelection(current.at(i).section);
             });
-        }
-        const AuditChange &change = changes.at(i);
-        const ChangeLook kind = look(change.kind);
-        m_changeRows.at(i)->set(kind.symbol.toString(), kind.color, AuditText::label(change.label),
-                                Text::fill(Text::tr("%@: %@"), {AuditText::text(change.section), change.text}));
-    }
+            showChange(row, i);
+            return row;
+        },
+        showChange);
     const qsizetype more = changes.size() - shown;
     m_more->setVisible(more > 0);
     if (more > 0)
@@ -213,21 +211,22 @@ void OverviewView::refreshSections()
     m_auditing->setVisible(running);
 
     const QList<ReportSection> &sections = m_model.sections();
-    while (m_sectionRows.size() > sections.size())
-        delete m_sectionRows.takeLast();
-    for (qsizetype i = 0; i < sections.size(); ++i) {
-        if (i == m_sectionRows.size()) {
+    const auto showSection = [&](OverviewRow *row, qsizetype i) {
+        const ReportSection &section = sections.at(i);
+        row->set(SectionIcon::name(section.title), std::nullopt, AuditText::text(section.title), summary(section));
+    };
+    RowList::update(
+        m_sectionRows, sections.size(),
+        [&](qsizetype i) {
             auto *row = new OverviewRow(true);
             m_sectionList->addWidget(row);
-            m_sectionRows.append(row);
             connect(row, &OverviewRow::clicked, this, [this, i] {
                 const QList<ReportSection> &current = m_model.sections();
                 if (i < current.size())
                     m_model.setSelection(current.at(i).title);
             });
-        }
-        const ReportSection &section = sections.at(i);
-        m_sectionRows.at(i)->set(SectionIcon::name(section.title), std::nullopt, AuditText::text(section.title),
-                                 summary(section));
-    }
+            showSection(row, i);
+            return row;
+        },
+        showSection);
 }

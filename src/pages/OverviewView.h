@@ -2,9 +2,9 @@
 
 #include "audit/AuditChange.h"
 #include "report/Report.h"
+#include "widgets/CoalescedRefresh.h"
 #include "widgets/Theme.h"
 
-#include <QTimer>
 #include <QWidget>
 
 class AuditModel;
@@ -68,5 +68,5 @@ private:
     AuditingLabel *m_auditing;
     QVBoxLayout *m_sectionList;
     QList<OverviewRow *> m_sectionRows;
-    QTimer m_refresh;
+    CoalescedRefresh m_refresh{this, &OverviewView::refreshNow};
 };

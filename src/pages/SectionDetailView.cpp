@@ -4,6 +4,7 @@
 #include "pages/FindingCard.h"
 #include "widgets/PageHeader.h"
 #include "widgets/PageTint.h"
+#include "widgets/RowList.h"
 #include "widgets/SectionIcon.h"
 #include "audit/AuditText.h"
 #include "widgets/PlainLabel.h"
@@ -18,20 +19,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int maxWidth = 760;
-
-// Grows or shrinks `rows` to `count`, making new rows with `make` and updating each with `update`.
-template <typename Row, typename Make, typename Update>
-void match(QList<Row *> &rows, qsizetype count, Make make, Update update)
-{
-    while (rows.size() > count)
-        delete rows.takeLast();
-    for (qsizetype i = 0; i < count; ++i) {
-        if (i == rows.size())
-            rows.append(make(i));
-        else
-            update(rows.at(i), i);
-    }
-}
 
 } // namespace
 
@@ -70,7 +57,7 @@ void SectionDetailView::setSection(const ReportSection &section)
         m_intro = nullptr;
     }
 
-    match(
+    RowList::update(
         m_flags, section.flags.size(),
         [&](qsizetype i) {
             auto *flag = new SymbolLabel(u"exclamationmark.triangle.fill"_s, AuditText::text(section.flags.at(i)));
@@ -78,7 +65,7 @@ void SectionDetailView::setSection(const ReportSection &section)
             return flag;
         },
         [&](SymbolLabel *flag, qsizetype i) { flag->setText(AuditText::text(section.flags.at(i))); });
-    match(
+    RowList::update(
         m_cards, section.findings.size(), [&](qsizetype i) { return new FindingCard(section.findings.at(i)); },
         [&](FindingCard *card, qsizetype i) {
             const Finding &finding = section.findings.at(i);
@@ -88,7 +75,7 @@ void SectionDetailView::setSection(const ReportSection &section)
                 || card->finding().label != finding.label)
                 card->setFinding(finding);
         });
-    match(
+    RowList::update(
         m_notes, section.notes.size(),
         [&](qsizetype i) {
             QLabel *note = PlainLabel::wrapping(AuditText::text(section.notes.at(i)), Theme::TextStyle::Callout);

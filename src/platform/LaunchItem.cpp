@@ -1,6 +1,7 @@
 #include "platform/LaunchItem.h"
 
 #include "platform/AppleScript.h"
+#include "platform/EnumText.h"
 #include "platform/PropertyList.h"
 #include "platform/SystemPaths.h"
 
@@ -9,15 +10,17 @@
 
 QString LaunchItem::rawValue(Scope scope)
 {
-    switch (scope) {
-    case Scope::User:
-        return QStringLiteral("user");
-    case Scope::Agent:
-        return QStringLiteral("agent");
-    case Scope::Daemon:
-        return QStringLiteral("daemon");
-    }
-    return {};
+    struct Row
+    {
+        Scope value;
+        QLatin1StringView raw;
+    };
+    static constexpr Row kScopes[] = {
+        {Scope::User, QLatin1StringView("user")},
+        {Scope::Agent, QLatin1StringView("agent")},
+        {Scope::Daemon, QLatin1StringView("daemon")},
+    };
+    return EnumText::raw(kScopes, scope);
 }
 
 std::optional<LaunchItem> LaunchItem::read(const QString &plist, Scope scope)

@@ -2,6 +2,7 @@
 
 #include "sheets/AppMark.h"
 #include "platform/AppInfo.h"
+#include "widgets/SpringAnimation.h"
 #include "widgets/Theme.h"
 
 #include <QFontMetricsF>
@@ -24,16 +25,8 @@ constexpr qreal shadowBlur = 18;
 constexpr qreal shadowOffset = 8;
 
 // A spring with a response of 0.55 s and a damping fraction of 0.75, settled after 0.8 s.
+constexpr SpringAnimation::Spring entranceSpring{0.55, 0.75};
 constexpr int springMilliseconds = 800;
-qreal spring(qreal progress)
-{
-    constexpr qreal response = 0.55;
-    constexpr qreal damping = 0.75;
-    const qreal omega = 2 * M_PI / response;
-    const qreal damped = omega * std::sqrt(1 - damping * damping);
-    const qreal t = progress * springMilliseconds / 1000.0;
-    return 1 - std::exp(-damping * omega * t) * (std::cos(damped * t) + damping * omega / damped * std::sin(damped * t));
-}
 
 // A soft shadow of the badge's shape: drawn small and scaled up smoothly, which blurs it.
 QImage badgeShadow(const QColor &color)
@@ -64,16 +57,12 @@ QFont nameFont()
 
 SplashView::SplashView(QWidget *parent)
     : QWidget(parent)
-    , m_animation(new QVariantAnimation(this))
+    , m_animation(new SpringAnimation(entranceSpring, springMilliseconds, this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(AppInfo::productName.toString() + QStringLiteral(", ") + AppInfo::tagline());
     m_animation->setStartValue(0.0);
     m_animation->setEndValue(1.0);
-    m_animation->setDuration(springMilliseconds);
-    QEasingCurve curve;
-    curve.setCustomType(spring);
-    m_animation->setEasingCurve(curve);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_entrance = value.toReal();
         update();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Notify.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -147,10 +149,7 @@ private:
     template <typename T>
     void assign(T &field, const T &value, void (Updater::*changed)())
     {
-        if (field == value)
-            return;
-        field = value;
-        Q_EMIT(this->*changed)();
+        Notify::assign(this, field, value, changed);
     }
 
     Setup m_setup;

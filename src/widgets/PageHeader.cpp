@@ -2,6 +2,7 @@
 
 #include "widgets/PlainLabel.h"
 #include "widgets/Shapes.h"
+#include "widgets/SpringAnimation.h"
 #include "widgets/Symbols.h"
 
 #include <QEvent>
@@ -24,6 +25,7 @@ constexpr qreal badgeRadius = 16;
 constexpr int symbolSize = 30;
 constexpr qreal hiddenScale = 0.85;
 // A spring of 0.45 s response and 0.7 damping settles in about this time, overshooting a little.
+constexpr SpringAnimation::Spring entranceSpring{0.45, 0.7};
 constexpr int entranceMs = 600;
 constexpr int bounceMs = 500;
 
@@ -107,7 +109,7 @@ PageHeader::PageHeader(const QString &title, const QString &systemImage, Theme::
       m_badge(new PageHeaderBadge(systemImage, tint, this)),
       m_title(PlainLabel::wrapping(title, Theme::TextStyle::LargeTitle, QFont::Bold)),
       m_texts(new QVBoxLayout),
-      m_entrance(new QVariantAnimation(this)),
+      m_entrance(new SpringAnimation(entranceSpring, entranceMs, this)),
       m_bounce(new QVariantAnimation(this))
 {
     m_texts->setContentsMargins(0, 0, 0, 0);
@@ -123,10 +125,6 @@ PageHeader::PageHeader(const QString &title, const QString &systemImage, Theme::
 
     m_entrance->setStartValue(0.0);
     m_entrance->setEndValue(1.0);
-    m_entrance->setDuration(entranceMs);
-    QEasingCurve spring(QEasingCurve::OutBack);
-    spring.setOvershoot(1.2);
-    m_entrance->setEasingCurve(spring);
     connect(m_entrance, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_badge->progress = value.toReal();
         m_badge->update();

@@ -1,13 +1,12 @@
 #include "widgets/Spring.h"
 
-#include <cmath>
+#include "widgets/SpringAnimation.h"
 
 namespace Spring {
 
 namespace {
 
-constexpr qreal response = 0.5;
-constexpr qreal damping = 0.85;
+constexpr SpringAnimation::Spring spring{0.5, 0.85};
 // The envelope exp(-damping * omega * t) is below 0.1 % by then.
 constexpr int settled = 650;
 
@@ -15,10 +14,7 @@ qreal position(qreal progress)
 {
     if (progress >= 1)
         return 1;
-    const qreal omega = 2 * M_PI / response;
-    const qreal damped = omega * std::sqrt(1 - damping * damping);
-    const qreal t = progress * settled / 1000.0;
-    return 1 - std::exp(-damping * omega * t) * (std::cos(damped * t) + damping * omega / damped * std::sin(damped * t));
+    return SpringAnimation::travelled(spring, progress * settled / 1000.0);
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int refreshDelayMs = 16;
 }
 
 DetailPane::DetailPane(AuditModel &model, Updater &updater, QWidget *parent)
@@ -27,9 +26,6 @@ DetailPane::DetailPane(AuditModel &model, Updater &updater, QWidget *parent)
     column->addWidget(m_banners);
     column->addWidget(m_stack, 1);
 
-    m_refresh.setSingleShot(true);
-    m_refresh.setInterval(refreshDelayMs);
-    connect(&m_refresh, &QTimer::timeout, this, &DetailPane::refreshNow);
     connect(&model, &AuditModel::sectionsChanged, this, &DetailPane::scheduleRefresh);
     connect(&model, &AuditModel::selectionChanged, this, &DetailPane::refreshNow);
     connect(&model, &AuditModel::isRunningChanged, this, &DetailPane::refreshNow);
@@ -43,8 +39,7 @@ QWidget *DetailPane::currentPage() const
 
 void DetailPane::scheduleRefresh()
 {
-    if (!m_refresh.isActive())
-        m_refresh.start();
+    m_refresh.schedule();
 }
 
 QWidget *DetailPane::page(const QString &pageId)
@@ -61,7 +56,7 @@ QWidget *DetailPane::page(const QString &pageId)
 
 void DetailPane::refreshNow()
 {
-    m_refresh.stop();
+    m_refresh.cancel();
     m_route = DetailRoute::route(m_model.selection(), m_model.sections());
     QWidget *shown = nullptr;
     if (const auto *pageRoute = std::get_if<DetailRoute::Page>(&m_route)) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "widgets/CoalescedRefresh.h"
 #include "window/DetailRoute.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 class AuditModel;
@@ -48,5 +48,5 @@ private:
     QPointer<QWidget> m_page;
     QString m_pageId;
     DetailRoute::Route m_route;
-    QTimer m_refresh;
+    CoalescedRefresh m_refresh{this, &DetailPane::refreshNow};
 };

@@ -18,8 +18,6 @@ namespace {
 constexpr int tagRole = Qt::UserRole;
 constexpr QSize rowSize{0, 28};
 // Coalesces the many republications of a running audit into one redraw per frame.
-constexpr int refreshDelayMs = 16;
-
 qsizetype countOf(PageRegistry::Count count, const AuditModel &model, const WindowFigures::Cleanup &cleanup)
 {
     using enum PageRegistry::Count;
@@ -67,9 +65,6 @@ Sidebar::Sidebar(AuditModel &model, QWidget *parent) : QTreeWidget(parent), m_mo
         addRow(group, page.id.toString(), row);
     }
 
-    m_refresh.setSingleShot(true);
-    m_refresh.setInterval(refreshDelayMs);
-    connect(&m_refresh, &QTimer::timeout, this, &Sidebar::refreshNow);
     connect(&model, &AuditModel::sectionsChanged, this, &Sidebar::scheduleRefresh);
     // Counts do not depend on the flag; only the Audit group does.
     connect(&model, &AuditModel::isRunningChanged, this, [this] {
@@ -157,13 +152,12 @@ QModelIndex Sidebar::moveCursor(CursorAction action, Qt::KeyboardModifiers modif
 
 void Sidebar::scheduleRefresh()
 {
-    if (!m_refresh.isActive())
-        m_refresh.start();
+    m_refresh.schedule();
 }
 
 void Sidebar::refreshNow()
 {
-    m_refresh.stop();
+    m_refresh.cancel();
     refreshAuditGroup();
     refreshCounts();
     showSelection();

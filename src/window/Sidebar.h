@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QTimer>
+#include "widgets/CoalescedRefresh.h"
+
 #include <QTreeWidget>
 
 class AuditModel;
@@ -45,6 +46,6 @@ private:
     AuditModel &m_model;
     QHash<QString, PageRow *> m_pageRows;
     QTreeWidgetItem *m_audit = nullptr;
-    QTimer m_refresh;
+    CoalescedRefresh m_refresh{this, &Sidebar::refreshNow};
     bool m_syncing = false;
 };

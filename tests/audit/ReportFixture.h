@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QTimeZone>
 
 // The report the export tests share, read from golden/report.jsonl, and a clean-up record for it.
 namespace ReportFixture {
@@ -31,7 +32,7 @@ inline CleanupRecord cleanup()
 {
     using namespace Qt::StringLiterals;
     return CleanupRecord{
-        QDateTime(QDate(2025, 3, 14), QTime(9, 20), Qt::UTC),
+        QDateTime(QDate(2025, 3, 14), QTime(9, 20), QTimeZone::utc()),
         {u"Safari history"_s},
         {u"Chrome cookies: Chrome is open"_s},
         {{u"Browser history"_s, u"Safari history"_s, u"4,000 visits"_s, u"1,204 visits"_s},

@@ -205,7 +205,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_home = new TempHome;
-        MacHome::build(s_home->root());
+        MacHome::standard(s_home->root());
     }
     static void TearDownTestSuite()
     {
@@ -446,7 +446,7 @@ QStringList itemPaths(const Finding *finding)
 TEST(AuditScriptOddFiles, PipesAndDeviceFilesAreNeverRead)
 {
     TempHome home;
-    const MacHome::Paths mac = MacHome::build(home.root());
+    const MacHome::Paths mac = MacHome::standard(home.root());
     enum Kind { Pipe, Zeros };
     struct Case
     {
@@ -507,7 +507,7 @@ TEST(AuditScriptOddFiles, PipesAndDeviceFilesAreNeverRead)
 TEST(AuditScriptOddFiles, NamesWithLineBreaksAreReportedWholeAndSplitIntoNothing)
 {
     TempHome home;
-    MacHome::build(home.root());
+    MacHome::standard(home.root());
     const QString downloaded = home.path(u"Downloads/report\nexample.pdf"_s);
     Fixture::writeFile(downloaded, "pdf");
     Fixture::setXattr(downloaded, u"com.apple.metadata:kMDItemWhereFroms"_s,

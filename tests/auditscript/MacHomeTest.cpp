@@ -27,7 +27,7 @@ QString decodedPlist(const QByteArray &bytes)
 TEST(MacHome, BuildsBrowserDatabasesWithTheirOwnLayouts)
 {
     TempHome home;
-    const MacHome::Paths paths = MacHome::build(home.root());
+    const MacHome::Paths paths = MacHome::standard(home.root());
 
     ASSERT_EQ(paths.chromium.size(), 4);
     const MacHome::ChromiumProfile &chrome = paths.chromium.first();

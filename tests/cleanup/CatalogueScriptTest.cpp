@@ -23,7 +23,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_home = new TempHome;
-        MacHome::build(s_home->root());
+        MacHome::standard(s_home->root());
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), s_home->root());

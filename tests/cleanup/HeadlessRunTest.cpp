@@ -23,12 +23,12 @@ class HeadlessRun : public testing::Test
 protected:
     HeadlessRun()
     {
-        setItems({Item::BrowserHistory, Item::BrowserCaches}, defaults);
-        setSchedule({1, Unit::Hours, 0}, defaults);
+        setItems({Item::BrowserHistory, Item::BrowserCaches}, defaults, Session::Real);
+        setSchedule({1, Unit::Hours, 0}, defaults, Session::Real);
     }
 
     CleanupHome home;
-    MacHome::Paths mac = MacHome::build(home.home.root());
+    MacHome::Paths mac = MacHome::standard(home.home.root());
     Defaults defaults{std::make_unique<QSettings>(home.path(u"defaults.ini"_s), QSettings::IniFormat)};
     const QDateTime now = QDateTime::currentDateTimeUtc();
 };
@@ -97,8 +97,8 @@ TEST_F(HeadlessRun, AStoreThatCannotRecordTheRunTimeRunsNothing)
 {
     Fixture::writeFile(home.path(u"blocked"_s), "a file, not a folder");
     Defaults unwritable{std::make_unique<QSettings>(home.path(u"blocked/defaults.ini"_s), QSettings::IniFormat)};
-    setSchedule({1, Unit::Hours, 0}, unwritable);
-    setItems({Item::BrowserHistory}, unwritable);
+    setSchedule({1, Unit::Hours, 0}, unwritable, Session::Real);
+    setItems({Item::BrowserHistory}, unwritable, Session::Real);
 
     runHeadless(home.cleaner(), unwritable, now);
 
@@ -152,7 +152,7 @@ TEST(HeadlessResult, Sentences)
 TEST(HeadlessPlans, KeepPeriodShapesTheDownloadLogAndSavedWindowsMatchByFragment)
 {
     CleanupHome home;
-    MacHome::build(home.home.root());
+    MacHome::standard(home.home.root());
     for (const QString &name : {u"com.apple.Safari.savedState"_s, u"org.videolan.vlc.savedState"_s,
                                u"com.apple.TextEdit.savedState"_s, u"com.apple.ArchiveUtility.savedState"_s})
         Fixture::writeFile(home.path(u"Library/Saved Application State/"_s + name + u"/data.data"_s), "x");
@@ -184,7 +184,7 @@ TEST(HeadlessPlans, KeepPeriodShapesTheDownloadLogAndSavedWindowsMatchByFragment
 TEST(HeadlessCommandLine, ClearsTheChosenItemsOncePerPeriod)
 {
     TempHome home;
-    const MacHome::Paths mac = MacHome::build(home.root());
+    const MacHome::Paths mac = MacHome::standard(home.root());
     const QString config = home.path(u".config"_s);
     {
         // Where the program's settings live for this home.
@@ -229,12 +229,12 @@ TEST(HeadlessCommandLine, ClearsTheChosenItemsOncePerPeriod)
 TEST(HeadlessCommandLine, AnEmptyChoiceClearsNothing)
 {
     TempHome home;
-    const MacHome::Paths mac = MacHome::build(home.root());
+    const MacHome::Paths mac = MacHome::standard(home.root());
     const QString config = home.path(u".config"_s);
     {
         Defaults store(std::make_unique<QSettings>(config + u"/pellowin/vellumark.conf"_s, QSettings::IniFormat));
-        setItems({}, store);
-        setSchedule({1, Unit::Hours, 0}, store);
+        setItems({}, store, Session::Real);
+        setSchedule({1, Unit::Hours, 0}, store, Session::Real);
     }
     const int logged = CleanupFixtures::rows(mac.downloadLog, u"LSQuarantineEvent"_s);
     ASSERT_GT(logged, 0);

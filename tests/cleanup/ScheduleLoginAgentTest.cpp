@@ -1,6 +1,5 @@
 #include "platform/PropertyList.h"
 #include "cleanup/ScheduledCleanup.h"
-#include "demo/DemoMode.h"
 #include "fakes/FakeTools.h"
 #include "fixtures/TempHome.h"
 
@@ -17,8 +16,6 @@ namespace {
 class ScheduleLoginAgent : public testing::Test
 {
 protected:
-    ~ScheduleLoginAgent() override { DemoMode::setOverride(std::nullopt); }
-
     QString agentFile(const QString &name) const { return home.path(u"Library/LaunchAgents/"_s + name); }
     static QString target(const QString &label) { return domain() + u'/' + label; }
     static QString domain() { return u"gui/"_s + QString::number(getuid()); }
@@ -36,7 +33,7 @@ TEST_F(ScheduleLoginAgent, TurningOnRemovesEarlierAgentsAndRegistersTheCurrentOn
     tools.fake(Tool::Launchctl);
     Fixture::writeFile(agentFile(u"com.pellowin.vellumark.cleanup-daily.plist"_s), "<plist/>");
 
-    EXPECT_EQ(ScheduledCleanup::turnOn(), std::nullopt);
+    EXPECT_EQ(ScheduledCleanup::turnOn(ScheduledCleanup::Session::Real), std::nullopt);
 
     const QString plist = agentFile(kCurrent + u".plist"_s);
     const QList<QStringList> expected = {
@@ -64,11 +61,11 @@ TEST_F(ScheduleLoginAgent, ARefusalReachesTheCallerAndLeavesNoAgentBehind)
   exit 5
 fi
 exit 0)"_s);
-    EXPECT_EQ(ScheduledCleanup::turnOn(), u"Bootstrap failed: 5: Input/output error"_s);
+    EXPECT_EQ(ScheduledCleanup::turnOn(ScheduledCleanup::Session::Real), u"Bootstrap failed: 5: Input/output error"_s);
     EXPECT_FALSE(QFile::exists(agentFile(kCurrent + u".plist"_s)));
 
     tools.missing(Tool::Launchctl);
-    const std::optional<QString> error = ScheduledCleanup::turnOn();
+    const std::optional<QString> error = ScheduledCleanup::turnOn(ScheduledCleanup::Session::Real);
     ASSERT_TRUE(error);
     EXPECT_FALSE(error->isEmpty());
     EXPECT_FALSE(ScheduledCleanup::isTurnedOn());
@@ -79,7 +76,7 @@ TEST_F(ScheduleLoginAgent, TurningOffUnregistersEveryAgentAndIgnoresErrors)
     tools.fake(Tool::Launchctl, {}, 3, u"Boot-out failed: 3: No such process"_s);
     Fixture::writeFile(agentFile(kCurrent + u".plist"_s), "<plist/>");
 
-    ScheduledCleanup::turnOff();
+    ScheduledCleanup::turnOff(ScheduledCleanup::Session::Real);
 
     const QList<QStringList> calls = tools.calls(Tool::Launchctl);
     ASSERT_EQ(calls.size(), 3);
@@ -96,12 +93,11 @@ TEST_F(ScheduleLoginAgent, StatusComesFromLaunchctl)
     EXPECT_FALSE(ScheduledCleanup::isTurnedOn());
 }
 
-TEST_F(ScheduleLoginAgent, DemoModeRegistersNothing)
+TEST_F(ScheduleLoginAgent, ADemoSessionRegistersNothing)
 {
     tools.fake(Tool::Launchctl);
-    DemoMode::setOverride(true);
-    EXPECT_EQ(ScheduledCleanup::turnOn(), std::nullopt);
-    ScheduledCleanup::turnOff();
+    EXPECT_EQ(ScheduledCleanup::turnOn(ScheduledCleanup::Session::Demo), std::nullopt);
+    ScheduledCleanup::turnOff(ScheduledCleanup::Session::Demo);
     EXPECT_TRUE(tools.calls(Tool::Launchctl).isEmpty());
     EXPECT_FALSE(QFile::exists(agentFile(kCurrent + u".plist"_s)));
 }

@@ -1,5 +1,4 @@
 #include "cleanup/ScheduledCleanup.h"
-#include "demo/DemoMode.h"
 #include "platform/Defaults.h"
 
 #include <QSettings>
@@ -16,8 +15,6 @@ namespace {
 class ScheduleSettings : public testing::Test
 {
 protected:
-    ~ScheduleSettings() override { DemoMode::setOverride(std::nullopt); }
-
     // A fresh store on the same file, as the next process would read it.
     std::unique_ptr<Defaults> reopened() const
     {
@@ -124,9 +121,9 @@ TEST_F(ScheduleSettings, StoredValuesReadBackInTheNextProcess)
     EXPECT_EQ(keep(*m_defaults), Keep::Nothing);
     EXPECT_EQ(lastRun(*m_defaults), std::nullopt);
 
-    setItems({Item::Thumbnails, Item::DownloadLog, Item::BrowserHistory}, *m_defaults);
-    setSchedule({6, Unit::Hours, 3}, *m_defaults);
-    setKeep(Keep::Week, *m_defaults);
+    setItems({Item::Thumbnails, Item::DownloadLog, Item::BrowserHistory}, *m_defaults, Session::Real);
+    setSchedule({6, Unit::Hours, 3}, *m_defaults, Session::Real);
+    setKeep(Keep::Week, *m_defaults, Session::Real);
     EXPECT_EQ(m_defaults->value(QString::fromUtf16(Key::items)).toStringList(),
               (QStringList{u"browserHistory"_s, u"downloadLog"_s, u"thumbnails"_s}));
     EXPECT_EQ(m_defaults->value(QString::fromUtf16(Key::schedule)).toByteArray(),
@@ -137,11 +134,11 @@ TEST_F(ScheduleSettings, StoredValuesReadBackInTheNextProcess)
     EXPECT_EQ(schedule(*next), (Schedule{6, Unit::Hours, 3}));
     EXPECT_EQ(keep(*next), Keep::Week);
 
-    setItems({Item::SavedWindows}, *m_defaults);
+    setItems({Item::SavedWindows}, *m_defaults, Session::Real);
     EXPECT_EQ(items(*reopened()), QSet<Item>{Item::SavedWindows});
 
     // No item chosen stays no item, not the default items.
-    setItems({}, *m_defaults);
+    setItems({}, *m_defaults, Session::Real);
     EXPECT_EQ(items(*m_defaults), QSet<Item>{});
     EXPECT_TRUE(reopened()->contains(QString::fromUtf16(Key::items)));
     EXPECT_EQ(items(*reopened()), QSet<Item>{});
@@ -162,16 +159,15 @@ TEST_F(ScheduleSettings, UnreadableValuesFallBack)
     EXPECT_EQ(schedule(*m_defaults), Schedule{}) << "text is not data";
 }
 
-TEST_F(ScheduleSettings, DemoModeStoresNothing)
+TEST_F(ScheduleSettings, ADemoSessionStoresNothing)
 {
-    setItems({Item::Thumbnails}, *m_defaults);
-    setSchedule({2, Unit::Days, 8}, *m_defaults);
-    setKeep(Keep::Day, *m_defaults);
+    setItems({Item::Thumbnails}, *m_defaults, Session::Real);
+    setSchedule({2, Unit::Days, 8}, *m_defaults, Session::Real);
+    setKeep(Keep::Day, *m_defaults, Session::Real);
 
-    DemoMode::setOverride(true);
-    setItems({Item::BrowserCaches, Item::WhereFroms}, *m_defaults);
-    setSchedule({1, Unit::Hours, 0}, *m_defaults);
-    setKeep(Keep::Month, *m_defaults);
+    setItems({Item::BrowserCaches, Item::WhereFroms}, *m_defaults, Session::Demo);
+    setSchedule({1, Unit::Hours, 0}, *m_defaults, Session::Demo);
+    setKeep(Keep::Month, *m_defaults, Session::Demo);
 
     const auto next = reopened();
     EXPECT_EQ(items(*next), QSet<Item>{Item::Thumbnails});

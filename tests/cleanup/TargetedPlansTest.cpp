@@ -71,9 +71,10 @@ QStringList hashes(const QStringList &hosts)
 class TargetedHome : public ::testing::Test
 {
 protected:
-    void build(const MacHome::Options &options = {})
+    // The standard home, or one built with `options`.
+    void build(const std::optional<MacHome::Options> &options = std::nullopt)
     {
-        paths = MacHome::build(home.home.root(), options);
+        paths = options ? MacHome::build(home.home.root(), *options) : MacHome::standard(home.home.root());
         chromeBookmarks = paths.chromium.first().folder + QStringLiteral("/Bookmarks");
         Fixture::writeFile(chromeBookmarks, R"({"roots":{"bookmark_bar":{"children":[{"url":"https://www.example.com/"}]}}})");
     }

@@ -51,7 +51,7 @@ TEST_F(ScheduleViewTest, EveryIsBoundedByItsUnit)
 
 TEST_F(ScheduleViewTest, StartsFromTheStoredSettingsAndStoresEveryChange)
 {
-    ScheduledCleanupView editor(defaults, agent());
+    ScheduledCleanupView editor(defaults, agent(), Session::Real);
     editor.show();
     // Nothing stored: the download log and thumbnails, keep nothing, every week after 10:00.
     QStringList ticked;
@@ -80,9 +80,27 @@ TEST_F(ScheduleViewTest, StartsFromTheStoredSettingsAndStoresEveryChange)
     EXPECT_EQ(items(defaults), (QSet<Item>{Item::DownloadLog, Item::BrowserHistory, Item::Thumbnails}));
     EXPECT_EQ(keep(defaults), Keep::Week);
 
-    ScheduledCleanupView again(defaults, agent());
+    ScheduledCleanupView again(defaults, agent(), Session::Real);
     EXPECT_EQ(again.everyField()->value(), 30);
     EXPECT_EQ(again.keepPicker()->currentText(), u"The last week"_s);
+}
+
+// A demo session shows the changes and stores none of them: the real schedule stays as it was.
+TEST_F(ScheduleViewTest, ADemoSessionStoresNothing)
+{
+    EXPECT_EQ(ScheduleView::session(model), Session::Real);
+    model.setDemo(DemoData{});
+    EXPECT_EQ(ScheduleView::session(model), Session::Demo);
+
+    ScheduledCleanupView editor(defaults, agent(), ScheduleView::session(model));
+    editor.show();
+    editor.unitPicker()->setCurrentIndex(0);
+    editor.itemRows().at(2)->box()->click();  // browser history
+    editor.keepPicker()->setCurrentIndex(2);
+    EXPECT_TRUE(editor.itemRows().at(2)->isChecked());
+    EXPECT_EQ(schedule(defaults), Schedule{});
+    EXPECT_EQ(items(defaults), (QSet<Item>{Item::DownloadLog, Item::Thumbnails}));
+    EXPECT_EQ(keep(defaults), Keep::Nothing);
 }
 
 TEST_F(ScheduleViewTest, TurnOnNeedsItemsAndAPlaceOfItsOwn)
@@ -94,10 +112,10 @@ TEST_F(ScheduleViewTest, TurnOnNeedsItemsAndAPlaceOfItsOwn)
         bool enabled;
     } cases[] = {{true, false, true}, {false, false, false}, {true, true, false}};
     for (const auto &c : cases) {
-        setItems(c.anyItem ? QSet<Item>{Item::Thumbnails} : QSet<Item>{}, defaults);
+        setItems(c.anyItem ? QSet<Item>{Item::Thumbnails} : QSet<Item>{}, defaults, Session::Real);
         programPath = c.translocated ? u"/private/var/folders/x/AppTranslocation/ABC/d/Vellumark.app/Contents/MacOS/V"_s
                                      : u"/Applications/Vellumark.app/Contents/MacOS/Vellumark"_s;
-        ScheduledCleanupView editor(defaults, agent());
+        ScheduledCleanupView editor(defaults, agent(), Session::Real);
         editor.show();
         EXPECT_EQ(editor.switchButton()->text(), u"Turn On"_s);
         EXPECT_EQ(editor.switchButton()->isEnabled(), c.enabled);
@@ -108,7 +126,7 @@ TEST_F(ScheduleViewTest, TurnOnNeedsItemsAndAPlaceOfItsOwn)
 
 TEST_F(ScheduleViewTest, RefusalStaysThroughTurnOffAndStatusShowsTheLastRun)
 {
-    ScheduledCleanupView editor(defaults, agent());
+    ScheduledCleanupView editor(defaults, agent(), Session::Real);
     editor.show();
     EXPECT_EQ(editor.statusLabel()->text(), u"Off."_s);
 
@@ -128,7 +146,7 @@ TEST_F(ScheduleViewTest, RefusalStaysThroughTurnOffAndStatusShowsTheLastRun)
     editor.switchButton()->click();
     refusal = u"Operation not permitted"_s;
     on = true;
-    ScheduledCleanupView partly(defaults, agent());
+    ScheduledCleanupView partly(defaults, agent(), Session::Real);
     on = false;
     partly.show();
     partly.switchButton()->click();  // Turn Off
@@ -142,7 +160,7 @@ TEST_F(ScheduleViewTest, RefusalStaysThroughTurnOffAndStatusShowsTheLastRun)
 
     on = true;
     defaults.setValue(QString::fromUtf16(Key::lastRun), QDateTime::currentDateTimeUtc());
-    ScheduledCleanupView ran(defaults, agent());
+    ScheduledCleanupView ran(defaults, agent(), Session::Real);
     ran.show();
     ASSERT_TRUE(ran.lastRunLabel()->isVisible());
     EXPECT_TRUE(ran.lastRunLabel()->text().startsWith(u"Last ran "_s));

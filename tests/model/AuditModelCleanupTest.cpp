@@ -3,33 +3,24 @@
 #include "fakes/FakeTools.h"
 #include "fixtures/CleanupFixtures.h"
 #include "fixtures/TempHome.h"
+#include "fixtures/WaitFor.h"
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // Waits on the event loop, not on a clock.
-bool waitFor(const std::function<bool()> &condition)
-{
-    const QDeadlineTimer deadline(60'000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
+// An audit runs a real script: it may take a while on a busy machine.
+constexpr std::chrono::seconds kAuditWait{60};
 
 // An audit of one file in the home: counts each run in "$WORK/runs"; while "$WORK/hold" exists
 // it waits after reading the file, as a long audit still busy elsewhere would.
@@ -64,7 +55,7 @@ protected:
     void audit()
     {
         model.start();
-        ASSERT_TRUE(waitFor([this] { return model.runTask() && model.runTask()->isFinished(); }));
+        ASSERT_TRUE(waitFor([this] { return model.runTask() && model.runTask()->isFinished(); }, kAuditWait));
     }
     int runs() const
     {
@@ -78,7 +69,7 @@ protected:
             CleanupPlan{.title = u"Missing database"_s, .steps = {Step::EditDatabase{home.path(u"gone.db"_s)}}},
         };
         QFuture<QList<CleanupPlan>> future = model.measured(plans);
-        EXPECT_TRUE(waitFor([&] { return future.isFinished(); }));
+        EXPECT_TRUE(waitFor([&] { return future.isFinished(); }, kAuditWait));
         return future.result();
     }
 
@@ -104,7 +95,7 @@ TEST_F(AuditModelCleanup, PerformPublishesTheResultAndTheAuditAfterRecordsTheCha
                                             [this] { model.setSelection(u"wifi"_s); });
     model.performCleanup(plans);
     QObject::disconnect(elsewhere);
-    ASSERT_TRUE(waitFor([this] { return model.lastCleanup().has_value(); }));
+    ASSERT_TRUE(waitFor([this] { return model.lastCleanup().has_value(); }, kAuditWait));
 
     EXPECT_FALSE(QFile::exists(home.path(u"old.txt"_s)));
     ASSERT_TRUE(model.cleanupOutcome());
@@ -130,12 +121,12 @@ TEST_F(AuditModelCleanup, AnAuditRunningWhenTheCleanupEndsIsReplacedByOneReadAft
     // This audit reads the file before the clean-up and is still busy when the clean-up ends.
     Fixture::writeFile(dir.filePath(u"hold"_s), {});
     model.start();
-    ASSERT_TRUE(waitFor([this] { return runs() == 2 && model.isRunning(); }));
+    ASSERT_TRUE(waitFor([this] { return runs() == 2 && model.isRunning(); }, kAuditWait));
 
     QObject::connect(&model, &AuditModel::cleanupOutcomeChanged, &model,
                      [this] { QFile::remove(dir.filePath(u"hold"_s)); });
     model.performCleanup(plans);
-    ASSERT_TRUE(waitFor([this] { return model.lastCleanup().has_value(); }));
+    ASSERT_TRUE(waitFor([this] { return model.lastCleanup().has_value(); }, kAuditWait));
 
     EXPECT_EQ(runs(), 3);
     ASSERT_EQ(model.lastCleanup()->changes.size(), 1) << "compared with a report read after the clean-up";
@@ -199,7 +190,7 @@ TEST_F(AuditModelCleanup, ASiteReviewKeepsWhatClearsSomethingOrCouldNotBeCounted
         model.reviewForgetSite();
         EXPECT_TRUE(model.isCleaning());
         EXPECT_EQ(model.cleanupOutcome(), std::nullopt);
-        ASSERT_TRUE(waitFor([this] { return !model.isCleaning(); }));
+        ASSERT_TRUE(waitFor([this] { return !model.isCleaning(); }, kAuditWait));
 
         if (c.shown.startsWith(u"Nothing"_s)) {
             EXPECT_FALSE(model.cleanupReview());
@@ -226,16 +217,16 @@ TEST_F(AuditModelCleanup, ARecentReviewWaitsForNoAuditAndDemoModeOnlySaysNothing
 
     Fixture::writeFile(dir.filePath(u"hold"_s), {});
     model.start();
-    ASSERT_TRUE(waitFor([this] { return model.isRunning(); }));
+    ASSERT_TRUE(waitFor([this] { return model.isRunning(); }, kAuditWait));
     model.reviewRecentActivity();
     EXPECT_FALSE(model.isCleaning());
     EXPECT_EQ(model.cleanupOutcome(), std::nullopt);
     QFile::remove(dir.filePath(u"hold"_s));
-    ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }));
+    ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }, kAuditWait));
 
     // The fixture's visits are years old: nothing in the last four weeks.
     model.reviewRecentActivity();
-    ASSERT_TRUE(waitFor([this] { return !model.isCleaning(); }));
+    ASSERT_TRUE(waitFor([this] { return !model.isCleaning(); }, kAuditWait));
     EXPECT_EQ(model.cleanupOutcome(), (Cleaner::Outcome{{nothing}, {}}));
     EXPECT_FALSE(model.cleanupReview());
 

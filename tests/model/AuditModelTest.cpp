@@ -3,14 +3,15 @@
 #include "audit/AuditRunner.h"
 #include "audit/ReportText.h"
 #include "fixtures/TempHome.h"
+#include "fixtures/WaitFor.h"
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gmock/gmock.h>
 
@@ -25,7 +26,7 @@ struct AuditModelTestAccess
 {
     static void setCleanupBefore(AuditModel &model, const QList<ReportSection> &sections, const QStringList &done)
     {
-        model.m_cleanupBefore = AuditModel::CleanupBefore{sections, {done, {}}, QDateTime(QDate(2025, 3, 14), QTime(9, 0), Qt::UTC)};
+        model.m_cleanupBefore = AuditModel::CleanupBefore{sections, {done, {}}, QDateTime(QDate(2025, 3, 14), QTime(9, 0), QTimeZone::utc())};
     }
     static bool hasCleanupBefore(const AuditModel &model) { return model.m_cleanupBefore.has_value(); }
     // The history is saved after the audit has ended.
@@ -46,16 +47,8 @@ printf '%s\n' '{"t":"done","needFullDiskAccess":false}'
 )"_s;
 
 // Waits on the event loop, not on a clock: the condition is checked after every event.
-bool waitFor(const std::function<bool()> &condition)
-{
-    const QDeadlineTimer deadline(60'000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
+// An audit runs a real script: it may take a while on a busy machine.
+constexpr std::chrono::seconds kAuditWait{60};
 
 class AuditModelTest : public testing::Test
 {
@@ -83,7 +76,7 @@ protected:
     {
         model.start();
         ASSERT_TRUE(model.runTask());
-        ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }));
+        ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }, kAuditWait));
     }
     QStringList historyFiles()
     {
@@ -189,10 +182,10 @@ exec sleep 60
     model.start();
     ASSERT_TRUE(waitFor([this] {
         return sectionTitles() == QStringList{u"Shell history"_s} && !model.sections().first().findings.isEmpty();
-    }));
+    }, kAuditWait));
     EXPECT_TRUE(model.isRunning());
     model.stop();
-    ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }));
+    ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }, kAuditWait));
 
     EXPECT_EQ(model.errorMessage(), kStopped);
     EXPECT_THAT(sectionTitles(), ElementsAre(u"Shell history"_s));
@@ -387,12 +380,12 @@ printf '%s\n' '{"t":"section","title":"Shell history"}'
 )"_s);
     const auto go = [this](const QString &name) { QFile(dir.filePath(name)).open(QIODevice::WriteOnly); };
     model.start();
-    ASSERT_TRUE(waitFor([&] { return model.sections().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return model.sections().size() == 1; }, kAuditWait));
     go(u"go1"_s);
-    ASSERT_TRUE(waitFor([&] { return model.sections().size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return model.sections().size() == 2; }, kAuditWait));
     EXPECT_EQ(model.currentStep(), u"Browsers"_s);
     go(u"go2"_s);
-    ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }));
+    ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }, kAuditWait));
     EXPECT_THAT(steps, ElementsAre(u"Starting"_s, u"Browsers"_s, u"Shell history"_s, QString()));
 }
 
@@ -405,10 +398,10 @@ while [ ! -e "$WORK/go" ]; do sleep 0.01; done
 printf '%s\n' '{"t":"done"}'
 )"_s);
     model.start();
-    ASSERT_TRUE(waitFor([this] { return model.isRunning(); }));
+    ASSERT_TRUE(waitFor([this] { return model.isRunning(); }, kAuditWait));
     EXPECT_THAT(sectionTitles(), ElementsAre(u"Browsers"_s));
     QFile(dir.filePath(u"go"_s)).open(QIODevice::WriteOnly);
-    ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }));
+    ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }, kAuditWait));
     EXPECT_TRUE(model.sections().isEmpty());
     EXPECT_FALSE(model.meta());
 }
@@ -419,9 +412,9 @@ TEST_F(AuditModelTest, OneAuditAtATime)
     model.start();
     // Before the first audit has taken its first step.
     model.start();
-    ASSERT_TRUE(waitFor([this] { return model.isRunning(); }));
+    ASSERT_TRUE(waitFor([this] { return model.isRunning(); }, kAuditWait));
     model.start();
-    ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }));
+    ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }, kAuditWait));
     QCoreApplication::processEvents();
     EXPECT_EQ(workFile(u"runs"_s), u"run\n"_s);
     EXPECT_FALSE(model.isRunning());

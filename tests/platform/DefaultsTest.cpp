@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ protected:
 
 TEST_F(DefaultsTest, ValuesOutliveTheObject)
 {
-    const QDateTime when(QDate(2024, 5, 6), QTime(9, 30), Qt::UTC);
+    const QDateTime when(QDate(2024, 5, 6), QTime(9, 30), QTimeZone::utc());
     {
         Defaults defaults(openStore());
         defaults.setValue(QStringLiteral("hasSeenWelcome"), true);

@@ -1,8 +1,30 @@
+#include "fixtures/Printable.h"
+#include "report/HandWrittenLineReader.h"
 #include "report/Report.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
+
+// Every field of a decoded line, or "-" when it did not decode, for comparing two readers.
+QString shown(const std::optional<ReportLine> &line)
+{
+    if (!line)
+        return QStringLiteral("-");
+    const std::optional<QString> ReportLine::*fields[] = {
+        &ReportLine::title, &ReportLine::label, &ReportLine::value, &ReportLine::status, &ReportLine::text,
+        &ReportLine::url,   &ReportLine::path,  &ReportLine::dir,   &ReportLine::count,  &ReportLine::date,
+        &ReportLine::macos, &ReportLine::user,
+    };
+    QString out = line->t;
+    for (const auto field : fields)
+        out += QStringLiteral("|") + ((*line).*field ? QStringLiteral("=") + *((*line).*field) : QStringLiteral("null"));
+    out += line->needFullDiskAccess ? (*line->needFullDiskAccess ? QStringLiteral("|true") : QStringLiteral("|false"))
+                                    : QStringLiteral("|null");
+    return out;
+}
 
 TEST(ReportLine, DecodesOnlyStrictWellTypedObjects)
 {
@@ -31,6 +53,11 @@ TEST(ReportLine, DecodesOnlyStrictWellTypedObjects)
         {R"({"t":"row",})", false},
         {R"({"t":"row"} x)", false},
         {R"({"t":"row"}{"t":"row"})", false},
+        {R"({"t":"row"}})", false},
+        {R"({"t":"row"} [])", false},
+        {R"({"t":"row","extra":[1 2]})", false},
+        {R"({"t":"row","extra":{"a":1 "b":2}})", false},
+        {R"({"t":"row" "label":"x"})", false},
         {R"({"t":"row")", false},
         {R"({"t":"row","extra":[1,]})", false},
         {R"({"t":"row","extra":01})", false},
@@ -50,6 +77,8 @@ TEST(ReportLine, DecodesOnlyStrictWellTypedObjects)
         {"{\"t\":\"row\"}\xff", false},
         {QByteArray("{\"t\":\"row\",\"label\":\"a\0b\"}", 25), false},
         {QByteArray(100000, '[') + QByteArray(100000, ']'), false},
+        // A number no double can hold is refused, even where it is not read.
+        {R"({"t":"row","extra":1e400})", false},
         {R"({"t":"row","extra":)" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}", false},
     };
     for (const Case &c : cases)
@@ -87,6 +116,55 @@ TEST(ReportLine, ReadsEveryFieldAndOnlyItsOwnKey)
     for (qsizetype i = 0; i < expected.size(); ++i)
         EXPECT_EQ((*line).*fields[i], expected[i]) << i;
     EXPECT_EQ(line->needFullDiskAccess, true);
+}
+
+// The reader agrees with the hand-written one it replaced over lines of the script's kinds,
+// each mutated a few times: bytes changed to JSON's own characters or to bytes that are not
+// UTF-8, dropped, inserted, repeated, or the line cut short.
+TEST(ReportLine, AgreesWithTheHandWrittenReaderOverMutatedLines)
+{
+    const QByteArray seeds[] = {
+        R"({"t":"meta","date":"2024-05-01T10:00:00Z","macos":"14.4.1","user":"ann"})",
+        R"({"t":"section","title":"Browser history"})",
+        R"({"t":"about","text":"Every page you opened.","url":"https:\/\/example.com\/help"})",
+        R"({"t":"row","label":"Caf\u00e9 profile","value":"1,234 entries","status":"blocked"})",
+        R"({"t":"loc","path":"\/Users\/ann\/Library\/Safari\/History.db","dir":"\/Users\/ann\/Library\/Safari"})",
+        R"({"t":"item","count":"17","text":"news \"example\" \ud83d\ude00","path":null})",
+        R"({"t":"note","text":"tab\there\\ \u0000 \b\f\r\n"})",
+        R"({"t":"done","needFullDiskAccess":true,"extra":[1,-2.5,{"a":null,"b":[false]}]})",
+        "{\"t\":\"flag\",\"text\":\"caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x98\x80\",\"\\u0074\":\"x\"}",
+        " { \"t\" : \"row\" , \"label\" : \"a\" , \"label\" : null }\t",
+    };
+    const QByteArray alphabet = QByteArrayLiteral("{}[]\":,\\/ntfrlseu0123456789-+.Ee \t\x01\x7f\x80\xbf\xc3\xe2\xed\xf0\xff");
+    std::mt19937 random(20240501);
+    const auto below = [&random](qsizetype bound) {
+        return static_cast<qsizetype>(std::uniform_int_distribution<qint64>(0, bound - 1)(random));
+    };
+    int decoded = 0;
+    int compared = 0;
+    for (int round = 0; round < 20000; ++round) {
+        for (const QByteArray &seed : seeds) {
+            QByteArray line = seed;
+            for (qsizetype mutations = below(3) + 1; mutations > 0 && !line.isEmpty(); --mutations) {
+                const qsizetype at = below(line.size());
+                switch (below(5)) {
+                case 0: line[at] = alphabet[below(alphabet.size())]; break;
+                case 1: line.remove(at, 1); break;
+                case 2: line.insert(at, alphabet[below(alphabet.size())]); break;
+                case 3: line.insert(at, line.mid(at, below(6) + 1)); break;
+                default: line.truncate(at); break;
+                }
+            }
+            const std::optional<ReportLine> expected = HandWrittenLineReader::decode(line);
+            const std::optional<ReportLine> actual = ReportLine::decode(line);
+            ASSERT_EQ(printable(shown(actual)), printable(shown(expected))) << line.toStdString();
+            decoded += expected ? 1 : 0;
+            ++compared;
+        }
+    }
+    // Both outcomes are well represented.
+    EXPECT_GT(decoded, compared / 10);
+    EXPECT_LT(decoded, compared * 9 / 10);
 }
 
 } // namespace
