@@ -1,4 +1,5 @@
 #include "model/AuditModel.h"
+#include "model/ScriptRun.h"
 
 #include "audit/AuditHistory.h"
 #include "audit/AuditRunner.h"
@@ -68,21 +69,16 @@ struct EndWork
 
 // One audit from start() to its end: the task's handle, the fold of its records, the script's
 // stream and the free-space read that closes it.
-class AuditModel::AuditRun : public QObject
+class AuditModel::AuditRun : public ScriptRun
 {
 public:
-    using QObject::QObject;
+    using ScriptRun::ScriptRun;
 
-    QPromise<void> promise;
-    QFutureWatcher<void> cancelWatch;
-    ReportBuilder builder;
-    std::unique_ptr<AuditStream> stream;
     QFutureWatcher<EndWork> endWork;
     qsizetype records = 0;
     // The script's last record: without it the script was killed or broke off midway.
     bool sawDone = false;
     bool begun = false;
-    bool ending = false;
 };
 
 AuditModel::AuditModel(QObject *parent) : AuditModel(Defaults::standard(), parent) {}
@@ -112,9 +108,7 @@ void AuditModel::start()
     if (m_isRunning || m_run)
         return;
     m_run = new AuditRun(this);
-    m_run->promise.start();
-    const QFuture<void> task = m_run->promise.future();
-    connect(&m_run->cancelWatch, &QFutureWatcherBase::canceled, m_run, [this, audit = m_run] {
+    const QFuture<void> task = m_run->begin([this, audit = m_run] {
         // Before the first step run() sees the cancellation itself; once the run has ended (it may
         // still be waiting for deletion) a late cancel has nothing left to stop.
         if (m_run != audit || !audit->begun)
@@ -125,7 +119,6 @@ void AuditModel::start()
         else
             end(End::stopped);
     });
-    m_run->cancelWatch.setFuture(task);
     setRunTask(task);
     QMetaObject::invokeMethod(m_run, [this] { run(); }, Qt::QueuedConnection);
 }

@@ -1,6 +1,6 @@
 #include "model/AuditModel.h"
 
-#include "audit/AuditRunner.h"
+#include "model/ScriptRun.h"
 #include "cleanup/CleanupTarget.h"
 #include "platform/Text.h"
 #include "tools/SearchFilter.h"
@@ -14,19 +14,13 @@
 
 using namespace Qt::StringLiterals;
 
-// One word search from startSearch() to its end: the task's handle, the fold of its records,
-// the script's stream and the dating of what it found.
-class AuditModel::SearchRun : public QObject
+// One word search from startSearch() to its end: the run, and the dating of what it found.
+class AuditModel::SearchRun : public ScriptRun
 {
 public:
-    using QObject::QObject;
+    using ScriptRun::ScriptRun;
 
-    QPromise<void> promise;
-    QFutureWatcher<void> cancelWatch;
-    ReportBuilder builder;
-    std::unique_ptr<AuditStream> stream;
     QFutureWatcher<SearchDates> dating;
-    bool ending = false;
 };
 
 namespace {
@@ -68,14 +62,11 @@ void AuditModel::startSearch()
     if (m_isSearching || m_searchRun || terms.isEmpty())
         return;
     m_searchRun = new SearchRun(this);
-    m_searchRun->promise.start();
-    const QFuture<void> task = m_searchRun->promise.future();
-    connect(&m_searchRun->cancelWatch, &QFutureWatcherBase::canceled, m_searchRun, [this, run = m_searchRun] {
+    const QFuture<void> task = m_searchRun->begin([this, run = m_searchRun] {
         // Before the run's first step search() sees the cancellation itself.
         if (m_searchRun == run && run->stream)
             endSearch(Text::tr("Search stopped. The results so far are shown."));
     });
-    m_searchRun->cancelWatch.setFuture(task);
     setSearchTask(task);
     QMetaObject::invokeMethod(m_searchRun, [this, terms] { search(terms); }, Qt::QueuedConnection);
 }
