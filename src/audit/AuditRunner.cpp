@@ -62,15 +62,17 @@ bool groupGone(pid_t group)
 // Ends a script's process group without anyone waiting on it: SIGTERM now, SIGKILL for whatever
 // is still there once the grace is over, and every member reaped. It holds the script's process
 // (when still running) until its QProcess has reaped it, so its exit status is never taken from
-// under it, and deletes itself once the group is gone. Quitting the application leaves a drain
-// as it is: the script already has its SIGTERM.
+// under it, and deletes itself once the group is gone. Quitting the application does not wait for
+// a drain: the script already has its SIGTERM.
 class GroupDrain : public QObject
 {
 public:
     static void start(QProcess *script, pid_t group) { new GroupDrain(script, group); }
 
 private:
-    GroupDrain(QProcess *script, pid_t group) : m_script(script), m_group(group), m_killAt(kGraceMs)
+    // Owned by the application, so a drain still waiting when it quits goes with it.
+    GroupDrain(QProcess *script, pid_t group)
+        : QObject(QCoreApplication::instance()), m_script(script), m_group(group), m_killAt(kGraceMs)
     {
         if (m_script)
             m_script->setParent(this);
