@@ -1,5 +1,6 @@
 #include "cleanup_ui/CleanupView.h"
 
+#include "platform/SetTick.h"
 #include "audit/AuditText.h"
 #include "cleanup_ui/CleanupPage.h"
 #include "cleanup_ui/PageParts.h"
@@ -189,12 +190,7 @@ void CleanupView::rebuildGroups()
             if (plan.bytes.value_or(0) > 0)
                 row->addAccessory(amountLabel(*plan.bytes));
             connect(row, &CheckRow::toggled, this, [this, title = plan.title](bool on) {
-                QSet<QString> selection = m_model.cleanupSelection();
-                if (on)
-                    selection.insert(title);
-                else
-                    selection.remove(title);
-                m_model.setCleanupSelection(selection);
+                m_model.setCleanupSelection(withTick(m_model.cleanupSelection(), title, on));
             });
             card->content()->addWidget(row);
             m_rows.append(row);

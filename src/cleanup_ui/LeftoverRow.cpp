@@ -1,5 +1,6 @@
 #include "cleanup_ui/LeftoverRow.h"
 
+#include "platform/SetTick.h"
 #include "cleanup_ui/RevealButton.h"
 #include "model/AuditModel.h"
 #include "platform/ByteCount.h"
@@ -59,12 +60,7 @@ LeftoverRow::LeftoverRow(AuditModel &model, const Leftover &leftover, QWidget *p
 
     showTick();
     connect(m_box, &QCheckBox::toggled, this, [this](bool on) {
-        QSet<QString> selection = m_model.leftoverSelection();
-        if (on)
-            selection.insert(m_leftover.bundleID);
-        else
-            selection.remove(m_leftover.bundleID);
-        m_model.setLeftoverSelection(selection);
+        m_model.setLeftoverSelection(withTick(m_model.leftoverSelection(), m_leftover.bundleID, on));
     });
     connect(&model, &AuditModel::leftoverSelectionChanged, this, &LeftoverRow::showTick);
 }

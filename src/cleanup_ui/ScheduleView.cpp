@@ -1,5 +1,6 @@
 #include "cleanup_ui/ScheduleView.h"
 
+#include "platform/SetTick.h"
 #include "cleanup_ui/PageParts.h"
 #include "model/AuditModel.h"
 #include "platform/Defaults.h"
@@ -90,10 +91,7 @@ ScheduledCleanupView::ScheduledCleanupView(Defaults &defaults, Agent agent, Sche
         auto *row = new CheckRow(title(item), detail(item).value_or(QString()));
         row->setChecked(m_items.contains(item));
         connect(row, &CheckRow::toggled, this, [this, item](bool on) {
-            if (on)
-                m_items.insert(item);
-            else
-                m_items.remove(item);
+            m_items = withTick(m_items, item, on);
             setItems(m_items, m_defaults, m_session);
             refresh();
         });

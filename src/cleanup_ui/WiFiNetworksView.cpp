@@ -1,5 +1,6 @@
 #include "cleanup_ui/WiFiNetworksView.h"
 
+#include "platform/SetTick.h"
 #include "audit/AuditText.h"
 #include "model/AuditModel.h"
 #include "platform/Text.h"
@@ -273,12 +274,7 @@ void WiFiNetworksView::refreshRows()
         row->check->setChecked(m_model.wifiSelection().contains(row->name));
         row->setDate(m_model.wifiLastJoined(), isUnused(row->name, m_model.wifiLastJoined(), unusedDays(), now));
         connect(row->check, &CheckRow::toggled, this, [this, name = row->name](bool on) {
-            QSet<QString> selection = m_model.wifiSelection();
-            if (on)
-                selection.insert(name);
-            else
-                selection.remove(name);
-            m_model.setWifiSelection(selection);
+            m_model.setWifiSelection(withTick(m_model.wifiSelection(), name, on));
         });
         return row;
     });

@@ -1,5 +1,6 @@
 #include "cleanup_ui/WizardCheckStep.h"
 
+#include "platform/SetTick.h"
 #include "audit/AuditText.h"
 #include "cleanup_ui/CleanupWizardView.h"
 #include "model/AuditModel.h"
@@ -136,12 +137,7 @@ void WizardCheckStep::rebuild()
                     row->addAccessory(size);
                 }
                 connect(row, &CheckRow::toggled, this, [this, title = plan.title](bool on) {
-                    QSet<QString> chosen = m_wizard.chosen();
-                    if (on)
-                        chosen.insert(title);
-                    else
-                        chosen.remove(title);
-                    m_wizard.setChosen(chosen);
+                    m_wizard.setChosen(withTick(m_wizard.chosen(), title, on));
                 });
                 m_groups->addWidget(row);
                 m_rows.append(row);

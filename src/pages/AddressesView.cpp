@@ -1,5 +1,6 @@
 #include "pages/AddressesView.h"
 
+#include "platform/SetTick.h"
 #include "audit/AuditText.h"
 #include "model/AuditModel.h"
 #include "platform/Text.h"
@@ -221,12 +222,7 @@ void AddressesView::refreshRows()
         row->check->setChecked(m_model.addressSelection().contains(row->id));
         row->setUnused(isUnused(m_shown.at(index), unusedDays(), QDateTime::currentDateTimeUtc()));
         connect(row->check, &CheckRow::toggled, this, [this, id = row->id](bool on) {
-            QSet<QString> selection = m_model.addressSelection();
-            if (on)
-                selection.insert(id);
-            else
-                selection.remove(id);
-            m_model.setAddressSelection(selection);
+            m_model.setAddressSelection(withTick(m_model.addressSelection(), id, on));
         });
         return row;
     });

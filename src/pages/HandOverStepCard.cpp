@@ -1,5 +1,6 @@
 #include "pages/HandOverStepCard.h"
 
+#include "platform/SetTick.h"
 #include "model/AuditModel.h"
 #include "platform/Text.h"
 #include "tools/HandOver.h"
@@ -107,12 +108,7 @@ HandOverStepCard::HandOverStepCard(AuditModel &model, int number, const HandOver
 
     connect(m_action, &QPushButton::clicked, this, &HandOverStepCard::perform);
     connect(m_done, &QCheckBox::toggled, this, [this](bool ticked) {
-        QSet<QString> ticks = m_model.handOverTicked();
-        if (ticked)
-            ticks.insert(m_step.id);
-        else
-            ticks.remove(m_step.id);
-        m_model.setHandOverTicked(ticks);
+        m_model.setHandOverTicked(withTick(m_model.handOverTicked(), m_step.id, ticked));
     });
     refresh();
 }

@@ -1,5 +1,6 @@
 #include "pages/PhotoList.h"
 
+#include "platform/SetTick.h"
 #include "model/AuditModel.h"
 #include "pages/PhotoRow.h"
 #include "platform/Text.h"
@@ -154,12 +155,7 @@ void PhotoList::buildMoreRows()
     for (qsizetype i = m_rows.size(); i < end; ++i) {
         auto *row = new PhotoRow(m_shown.at(i), m_homePrefix);
         connect(row, &PhotoRow::toggled, this, [this](const QString &id, bool ticked) {
-            QSet<QString> selection = m_model.photoSelection();
-            if (ticked)
-                selection.insert(id);
-            else
-                selection.remove(id);
-            m_model.setPhotoSelection(selection);
+            m_model.setPhotoSelection(withTick(m_model.photoSelection(), id, ticked));
         });
         m_rowColumn->insertWidget(m_rowColumn->count() - 1, row);
         m_rows.append(row);

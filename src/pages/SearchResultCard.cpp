@@ -1,5 +1,6 @@
 #include "pages/SearchResultCard.h"
 
+#include "platform/SetTick.h"
 #include "audit/AuditText.h"
 #include "model/AuditModel.h"
 #include "platform/Text.h"
@@ -89,12 +90,7 @@ QWidget *SearchResultCard::row(const ReportItem &item)
         box->setAccessibleName(box->toolTip());
         box->setChecked(m_model.searchSiteSelection().contains(*site));
         connect(box, &QCheckBox::toggled, this, [this, host = *site](bool on) {
-            QSet<QString> ticked = m_model.searchSiteSelection();
-            if (on)
-                ticked.insert(host);
-            else
-                ticked.remove(host);
-            m_model.setSearchSiteSelection(ticked);
+            m_model.setSearchSiteSelection(withTick(m_model.searchSiteSelection(), host, on));
         });
         m_siteBoxes.append({box, *site});
         layout->addWidget(box, 0, Qt::AlignTop);
