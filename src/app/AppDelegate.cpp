@@ -1,9 +1,9 @@
 #include "app/AppDelegate.h"
 
 #include "app/PressShots.h"
+#include "platform/CommandLine.h"
+#include "platform/StandardError.h"
 #include "updater/Updater.h"
-
-#include <cstdio>
 
 #include <QWidget>
 
@@ -14,21 +14,13 @@ constexpr QStringView pressShotsOption = u"--press-shots";
 constexpr QStringView demoVideoOption = u"--demo-video";
 } // namespace
 
-std::optional<QString> argumentAfter(const QStringList &arguments, QStringView option)
-{
-    const qsizetype at = arguments.indexOf(option);
-    if (at < 0 || at + 1 >= arguments.size())
-        return std::nullopt;
-    return arguments.at(at + 1);
-}
-
 Capture capture(const QStringList &arguments, bool demo)
 {
     if (!demo)
         return Capture::None;
-    if (argumentAfter(arguments, pressShotsOption))
+    if (CommandLine::argumentAfter(arguments, pressShotsOption))
         return Capture::PressShots;
-    if (argumentAfter(arguments, demoVideoOption))
+    if (CommandLine::argumentAfter(arguments, demoVideoOption))
         return Capture::DemoVideo;
     return Capture::None;
 }
@@ -54,9 +46,7 @@ int takePressShots(const QStringList &arguments, Defaults &defaults)
     if (!folder)
         return 1;
     if (const std::optional<RavozEzode::Failure> failure = RavozEzode::render(*folder, defaults)) {
-        const QByteArray line = (failure->description + u'\n').toUtf8();
-        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
-        std::fflush(stderr);
+        writeToStandardError(failure->description + u'\n');
         return 1;
     }
     return 0;
@@ -64,7 +54,7 @@ int takePressShots(const QStringList &arguments, Defaults &defaults)
 
 bool shouldTerminateAfterLastWindowClosed(const QStringList &arguments)
 {
-    return !argumentAfter(arguments, demoVideoOption).has_value();
+    return !CommandLine::argumentAfter(arguments, demoVideoOption).has_value();
 }
 
 } // namespace AppDelegate

@@ -15,9 +15,6 @@ namespace AppDelegate {
 // What a demo launch captures instead of running normally; the press shots win over the video.
 enum class Capture { None, PressShots, DemoVideo };
 
-// The argument right after the first `option`; nothing when the option is absent or last.
-std::optional<QString> argumentAfter(const QStringList &arguments, QStringView option);
-
 Capture capture(const QStringList &arguments, bool demo);
 
 // Brings `window` to the front, then starts what the launch starts: a capture, else the updater.

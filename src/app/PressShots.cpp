@@ -1,8 +1,10 @@
 #include "app/PressShots.h"
 
-#include "app/AppDelegate.h"
 #include "model/AuditModel.h"
+#include "platform/CommandLine.h"
 #include "platform/Defaults.h"
+#include "platform/LoopWait.h"
+#include "platform/StandardError.h"
 #include "tools/DemoTables.h"
 #include "widgets/Theme.h"
 #include "window/ActiveLookingWindow.h"
@@ -10,15 +12,12 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QTimer>
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -53,22 +52,13 @@ std::optional<Failure> makeFolder(const QString &path)
 // Lets the window lay out and draw, and the model's queued work run.
 void spin(int milliseconds)
 {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
+    waitInEventLoop(std::chrono::milliseconds(milliseconds));
 }
 
 void bringToFront(QWidget *window)
 {
     window->raise();
     window->activateWindow();
-}
-
-void writeWarning(const QString &line)
-{
-    const QByteArray bytes = line.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
-    std::fflush(stderr);
 }
 
 // Scales the raw capture to the final size; the raw file stays as it is.
@@ -92,7 +82,7 @@ std::optional<Failure> capturePage(QWidget *window, const QString &raw, const QS
         return failure;
     for (int check = 1; !looksActive(raw); ++check) {
         if (check == kActiveChecks)
-            writeWarning(label + u" looks inactive: bring Vellumark to the front and run again\n"_s);
+            writeToStandardError(label + u" looks inactive: bring Vellumark to the front and run again\n"_s);
         bringToFront(window);
         spin(600);
         if (check == kActiveChecks)
@@ -166,7 +156,7 @@ std::optional<Failure> renderAppearance(AuditModel &model, const QString &folder
 
 std::optional<QString> requestedFolder(const QStringList &arguments)
 {
-    const std::optional<QString> folder = AppDelegate::argumentAfter(arguments, u"--press-shots");
+    const std::optional<QString> folder = CommandLine::argumentAfter(arguments, u"--press-shots");
     if (!folder)
         return std::nullopt;
     return QFileInfo(*folder).absoluteFilePath();

@@ -5,6 +5,7 @@
 #include "model/AuditModel.h"
 #include "platform/ByteCount.h"
 #include "platform/Text.h"
+#include "widgets/DemoTarget.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/PlainLabel.h"
 #include "widgets/SheetSize.h"
@@ -86,6 +87,7 @@ CleanupReviewView::CleanupReviewView(AuditModel &model, const CleanupReview &rev
     m_cancel->setAutoDefault(false);
     m_clear->setDefault(true);
     m_clear->setObjectName(u"clear"_s);
+    demoTarget(m_clear, u"clear"_s);
     buttons->addWidget(m_cancel, 0, Qt::AlignVCenter);
     buttons->addWidget(m_clear, 0, Qt::AlignVCenter);
     layout->addLayout(buttons);

@@ -9,6 +9,7 @@
 #include "platform/Text.h"
 #include "widgets/CapsuleBadge.h"
 #include "widgets/CheckRow.h"
+#include "widgets/DemoTarget.h"
 #include "widgets/PageTint.h"
 #include "widgets/PlainLabel.h"
 #include "widgets/SectionIcon.h"
@@ -95,6 +96,7 @@ CleanupView::CleanupView(AuditModel &model, QWidget *parent)
     buttons->addWidget(m_spinner, 0, Qt::AlignVCenter);
     m_review->setDefault(true);
     m_review->setObjectName(u"review"_s);
+    demoTarget(m_review, u"review"_s);
     buttons->addWidget(m_review);
     report->addWidget(m_buttons);
 
@@ -184,6 +186,7 @@ void CleanupView::rebuildGroups()
             auto *row = new CheckRow(AuditText::label(plan.title), plan.detail);
             row->setProperty("plan", plan.title);
             row->setObjectName(u"plan:"_s + plan.title);
+            demoTarget(row, u"plan:"_s + plan.title);
             Theme::setTextStyle(row->titleLabel(), Theme::TextStyle::Body, QFont::Medium);
             if (plan.isPermanent)
                 row->addAccessory(new CapsuleBadge(Text::tr("Permanent"), Theme::Color::Orange));

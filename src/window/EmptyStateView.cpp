@@ -2,6 +2,7 @@
 
 #include "sheets/AppMark.h"
 #include "widgets/AuditingLabel.h"
+#include "widgets/DemoTarget.h"
 #include "model/AuditModel.h"
 #include "platform/AppInfo.h"
 #include "platform/Text.h"
@@ -39,6 +40,7 @@ EmptyStateView::EmptyStateView(AuditModel &model, QWidget *parent)
     m_run->setMinimumWidth(120);
     Theme::setTextStyle(m_run, Theme::TextStyle::Body, QFont::DemiBold);
     connect(m_run, &QPushButton::clicked, &model, &AuditModel::start);
+    demoTarget(m_run, QStringLiteral("run"));
 
     auto *progressRow = new QHBoxLayout(m_progress);
     progressRow->setContentsMargins(0, 0, 0, 0);

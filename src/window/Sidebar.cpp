@@ -1,6 +1,7 @@
 #include "window/Sidebar.h"
 
 #include "widgets/AuditingLabel.h"
+#include "widgets/DemoTarget.h"
 #include "window/SidebarLabel.h"
 #include "pages/PageRegistry.h"
 #include "model/WindowFigures.h"
@@ -62,6 +63,8 @@ Sidebar::Sidebar(AuditModel &model, QWidget *parent) : QTreeWidget(parent), m_mo
         }
         auto *row = new PageRow(PageRegistry::title(page), page.symbol.toString(), 0);
         m_pageRows.insert(page.id.toString(), row);
+        if (QList<QStringView>{u"cleanup", u"addresses", u"photo-locations", u"hand-over"}.contains(page.id))
+            demoTarget(row, page.id.toString());
         addRow(group, page.id.toString(), row);
     }
 

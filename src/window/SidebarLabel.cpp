@@ -1,5 +1,6 @@
 #include "window/SidebarLabel.h"
 
+#include "widgets/DemoTarget.h"
 #include "widgets/SectionIcon.h"
 #include "window/SidebarAccessory.h"
 #include "audit/AuditText.h"
@@ -70,6 +71,7 @@ SidebarRow::SidebarRow(const ReportSection &section, QWidget *parent)
 void SidebarRow::setSection(const ReportSection &section)
 {
     setTitle(AuditText::text(section.title));
+    demoTarget(this, QStringLiteral("section:") + section.title);
     setSystemImage(SectionIcon::name(section.title));
     const qsizetype blocked = section.blockedCount();
     accessory()->set(blocked > 0, section.foundCount());
