@@ -1,6 +1,6 @@
 # One GoogleTest executable per test folder, run by CTest. UI folders get a QApplication.
 function(vellumark_test_folder name)
-  cmake_parse_arguments(ARG "UI;MACHOME" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "UI;MACHOME" "LONG" "LIBS" ${ARGN})
   file(GLOB _files CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
   set(_target test_${name})
@@ -30,8 +30,16 @@ function(vellumark_test_folder name)
       PROPERTIES ENVIRONMENT "VELLUMARK_MACHOME_TEMPLATE=${VELLUMARK_MACHOME_TEMPLATE}"
         TIMEOUT 300 LABELS ${_label} FIXTURES_REQUIRED machome)
   else()
+    set(_filter "")
+    if(ARG_LONG)
+      # Tests that take as long as what they record: labelled "long", with a limit of their own.
+      gtest_discover_tests(${_target}
+        DISCOVERY_TIMEOUT 60 TEST_FILTER ${ARG_LONG}
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 240 LABELS "${_label};long")
+      set(_filter TEST_FILTER -${ARG_LONG})
+    endif()
     gtest_discover_tests(${_target}
-      DISCOVERY_TIMEOUT 60
+      DISCOVERY_TIMEOUT 60 ${_filter}
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS ${_label})
   endif()
 endfunction()

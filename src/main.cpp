@@ -2,6 +2,8 @@
 #include "cleanup/ScheduledCleanup.h"
 #include "demo/DemoMode.h"
 #include "platform/Defaults.h"
+#include "video/DemoVideo.h"
+#include "widgets/DemoTarget.h"
 #include "widgets/Theme.h"
 
 #include <QApplication>
@@ -22,6 +24,8 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     Theme::apply(Theme::systemScheme());
+    // The views report where they are only for a recording's tour.
+    DemoTargets::setRecording(DemoVideo::isRecording());
     VellumarkApp vellumark(Defaults::standard(), QCoreApplication::arguments(), DemoMode::isActive());
     vellumark.launch();
     return QApplication::exec();
