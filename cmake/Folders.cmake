@@ -32,10 +32,10 @@ function(vellumark_test_folder name)
   else()
     set(_filter "")
     if(ARG_LONG)
-      # Tests that take as long as what they record: labelled "long", with a limit of their own.
+      # Tests that take as long as what they record: labelled "long" alone, with a limit of their own.
       gtest_discover_tests(${_target}
         DISCOVERY_TIMEOUT 60 TEST_FILTER ${ARG_LONG}
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 240 LABELS "${_label};long")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 240 LABELS long)
       set(_filter TEST_FILTER -${ARG_LONG})
     endif()
     gtest_discover_tests(${_target}

@@ -4,6 +4,7 @@
 #include "platform/CommandLine.h"
 #include "platform/StandardError.h"
 #include "updater/Updater.h"
+#include "video/DemoVideo.h"
 
 #include <QWidget>
 
@@ -12,6 +13,15 @@ namespace AppDelegate {
 namespace {
 constexpr QStringView pressShotsOption = u"--press-shots";
 constexpr QStringView demoVideoOption = u"--demo-video";
+
+// 0, or 1 after the failure's text and a line break went to standard error.
+int exitStatus(const std::optional<RavozEzode::Failure> &failure)
+{
+    if (!failure)
+        return 0;
+    writeToStandardError(failure->description + u'\n');
+    return 1;
+}
 } // namespace
 
 Capture capture(const QStringList &arguments, bool demo)
@@ -45,11 +55,15 @@ int takePressShots(const QStringList &arguments, Defaults &defaults)
     const std::optional<QString> folder = RavozEzode::requestedFolder(arguments);
     if (!folder)
         return 1;
-    if (const std::optional<RavozEzode::Failure> failure = RavozEzode::render(*folder, defaults)) {
-        writeToStandardError(failure->description + u'\n');
+    return exitStatus(RavozEzode::render(*folder, defaults));
+}
+
+int recordDemoVideo(const QStringList &arguments, Defaults &defaults)
+{
+    const std::optional<QString> file = DemoVideo::requestedFile(arguments);
+    if (!file)
         return 1;
-    }
-    return 0;
+    return exitStatus(DemoVideo::record(*file, defaults));
 }
 
 bool shouldTerminateAfterLastWindowClosed(const QStringList &arguments)

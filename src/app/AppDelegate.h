@@ -24,6 +24,9 @@ void didFinishLaunching(QWidget *window, const QStringList &arguments, bool demo
 // failure's text and a line break went to standard error.
 int takePressShots(const QStringList &arguments, Defaults &defaults);
 
+// The demo video into the requested file; the exit status as for the press shots.
+int recordDemoVideo(const QStringList &arguments, Defaults &defaults);
+
 // False while a demo video is named: its recorder closes our windows and must not end the process.
 bool shouldTerminateAfterLastWindowClosed(const QStringList &arguments);
 

@@ -35,10 +35,16 @@ AuditModel &VellumarkApp::model()
 
 void VellumarkApp::launch()
 {
-    // The press screenshots show only their own window: no main window, no launch sheets.
-    if (AppDelegate::capture(m_arguments, m_demo) == AppDelegate::Capture::PressShots) {
+    // The captures show only their own window: no main window, no launch sheets.
+    switch (AppDelegate::capture(m_arguments, m_demo)) {
+    case AppDelegate::Capture::PressShots:
         QTimer::singleShot(0, this, [this] { QCoreApplication::exit(AppDelegate::takePressShots(m_arguments, m_defaults)); });
         return;
+    case AppDelegate::Capture::DemoVideo:
+        QTimer::singleShot(0, this, [this] { QCoreApplication::exit(AppDelegate::recordDemoVideo(m_arguments, m_defaults)); });
+        return;
+    case AppDelegate::Capture::None:
+        break;
     }
     openMain();
     AppDelegate::didFinishLaunching(m_main.get(), m_arguments, m_demo, Updater::shared());

@@ -1,0 +1,85 @@
+#include "Program.h"
+#include "fixtures/TempHome.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs a tool to its end; its standard output, or nothing when it failed.
+std::optional<QString> run(const QString &program, const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(60'000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << ": " << tool.readAllStandardError().toStdString();
+        return std::nullopt;
+    }
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+// The "key=value" lines ffprobe prints.
+QHash<QString, QString> probe(const QString &file)
+{
+    QHash<QString, QString> values;
+    const std::optional<QString> output = run(u"ffprobe"_s, {u"-v"_s, u"error"_s, u"-select_streams"_s, u"v:0"_s,
+                                                             u"-show_entries"_s,
+                                                             u"stream=codec_name,profile,width,height,r_frame_rate"
+                                                             u":format=duration"_s,
+                                                             u"-of"_s, u"default=noprint_wrappers=1"_s, file});
+    for (const QString &line : output.value_or(QString()).split(u'\n', Qt::SkipEmptyParts))
+        values.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
+    return values;
+}
+
+// The program records its whole tour of the demo content, as a user would start it, and the file
+// is the promised video; three of its frames are kept for a person to look at.
+TEST(DemoVideoRecording, RecordsTheWholeTour)
+{
+    TempHome home;
+    const QString file = home.path(u"tour.mp4"_s);
+    QProcess vellumark;
+    startVellumark(vellumark, home, {u"--demo"_s, u"--demo-video"_s, file});
+    ASSERT_TRUE(vellumark.waitForFinished(200'000));
+    const QString errors = QString::fromUtf8(vellumark.readAllStandardError());
+    EXPECT_EQ(vellumark.exitCode(), 0) << errors.toStdString();
+    // Every view the tour clicks was found where it is.
+    EXPECT_FALSE(errors.contains(QRegularExpression(u"Demo video: no .* on screen"_s))) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(u"left out"_s)) << errors.toStdString();
+
+    const QHash<QString, QString> video = probe(file);
+    EXPECT_EQ(video.value(u"codec_name"_s), u"h264"_s);
+    EXPECT_EQ(video.value(u"profile"_s), u"High"_s);
+    EXPECT_EQ(video.value(u"width"_s), u"1920"_s);
+    EXPECT_EQ(video.value(u"height"_s), u"1080"_s);
+    EXPECT_EQ(video.value(u"r_frame_rate"_s), u"30/1"_s);
+    // The fixed waits are 25.25 s; clicks, scrolls and the two audits add some 15 to 25 s.
+    const double duration = video.value(u"duration"_s).toDouble();
+    EXPECT_GT(duration, 35);
+    EXPECT_LT(duration, 70);
+
+    const QString frames = QStringLiteral(VELLUMARK_BINARY_DIR "/tests/demo-video-frames");
+    QDir().mkpath(frames);
+    const struct
+    {
+        const char *name;
+        double at;
+    } shots[] = {{"title", 1.0}, {"audit", 9.0}, {"choosing", 17.0}, {"review", 24.0}, {"tools", duration - 8},
+                 {"end", duration - 0.5}};
+    for (const auto &shot : shots) {
+        const QString png = frames + u'/' + QString::fromLatin1(shot.name) + u".png"_s;
+        QFile::remove(png);
+        run(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-y"_s, u"-ss"_s, QString::number(shot.at), u"-i"_s, file,
+                          u"-frames:v"_s, u"1"_s, png});
+        const QImage picture(png);
+        EXPECT_EQ(picture.size(), QSize(1920, 1080)) << shot.name;
+    }
+}
+
+} // namespace
