@@ -32,10 +32,11 @@ function(vellumark_test_folder name)
   else()
     set(_filter "")
     if(ARG_LONG)
-      # Tests that take as long as what they record: labelled "long" alone, with a limit of their own.
+      # Tests that take as long as what they record: labelled "long" alone, with a limit of their own,
+      # and run alone, so their encoding load does not slow the timed tests beside them.
       gtest_discover_tests(${_target}
         DISCOVERY_TIMEOUT 60 TEST_FILTER ${ARG_LONG}
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 240 LABELS long)
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 240 LABELS long RUN_SERIAL TRUE)
       set(_filter TEST_FILTER -${ARG_LONG})
     endif()
     gtest_discover_tests(${_target}
