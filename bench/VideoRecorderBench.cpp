@@ -11,7 +11,6 @@
 #include "window/MainWindow.h"
 #include "model/AuditModel.h"
 #include "demo/DemoData.h"
-#include "report/Report.h"
 #include "platform/Defaults.h"
 
 #include <QApplication>
@@ -26,7 +25,7 @@
 
 namespace {
 
-// The main window on the demo report, in the capture window, as the recording shows it.
+// The main window on a demo page, in the capture window, as the recording shows it.
 struct DemoWindow
 {
     QTemporaryDir work;
@@ -37,15 +36,10 @@ struct DemoWindow
     DemoWindow()
     {
         model.setDemo(DemoData::load());
-        ReportBuilder builder;
-        for (const ReportLine &line : model.demo()->lines)
-            builder.apply(line);
-        model.setSections(builder.sections);
-        model.setMeta(builder.meta);
         window.setContent(new MainWindow(model));
         window.setGeometry(0, 0, 1120, 700);
         window.show();
-        model.setSelection(QStringLiteral("overview"));
+        model.setSelection(QStringLiteral("wifi"));
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents();
     }
