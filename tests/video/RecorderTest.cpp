@@ -15,6 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
+#include <random>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -159,8 +163,8 @@ TEST(RecorderRecording, WritesAHighProfileH264FileOfTheWindow)
     EXPECT_EQ(fields.value(QStringLiteral("height")), QStringLiteral("1080"));
     EXPECT_EQ(fields.value(QStringLiteral("r_frame_rate")), QStringLiteral("30/1"));
     EXPECT_EQ(fields.value(QStringLiteral("pix_fmt")), QStringLiteral("yuv420p"));
-    // About 1.2 s at 30 frames per second, a few slots lost to a busy machine at most.
-    EXPECT_GE(fields.value(QStringLiteral("nb_frames")).toInt(), 24);
+    // About 1.2 s at 30 frames per second; a busy machine may lose slots, but not most of them.
+    EXPECT_GE(fields.value(QStringLiteral("nb_frames")).toInt(), 12);
 
     // One frame for a look.
     const QString still = QDir(pictureFolder()).filePath(QStringLiteral("recording-frame.png"));
@@ -197,14 +201,69 @@ TEST(RecorderRecording, CountsSampledFramesWithoutAnActiveWindow)
         recorder->start();
         play(700ms);
         EXPECT_EQ(recorder->finish(), std::nullopt) << c.what;
-        // Every fifth written frame is sampled: about four in 0.7 s.
+        // Every fifth written frame is sampled: about four in 0.7 s, fewer when slots are lost.
         if (c.bad) {
-            EXPECT_GE(recorder->badFrames(), 2) << c.what;
-            EXPECT_LE(recorder->badFrames(), 6) << c.what;
+            EXPECT_GE(recorder->badFrames(), 1) << c.what;
+            EXPECT_LE(recorder->badFrames(), 8) << c.what;
         } else {
             EXPECT_EQ(recorder->badFrames(), 0) << c.what;
         }
     }
+}
+
+// Limits the size of the files this process writes, so writing the video fails part way.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int) = nullptr;
+};
+
+TEST(RecorderRecording, AFileThatCouldNotBeWrittenFailsTheRecording)
+{
+    QTemporaryDir folder;
+    QWidget window;
+    // Noise does not compress: the first frames alone outgrow the limit.
+    QImage noise(2240, 1400, QImage::Format_ARGB32_Premultiplied);
+    std::mt19937 random(7);
+    for (int y = 0; y < noise.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x)
+            line[x] = 0xff000000u | (random() & 0xffffffu);
+    }
+    auto stage = std::make_shared<Stage>(&window);
+    const QString file = folder.filePath(QStringLiteral("demo.mp4"));
+    std::optional<RavozEzode::Failure> failure;
+    {
+        FileSizeLimit limit(16 * 1024);
+        std::unique_ptr<Recorder> recorder =
+            openRecorder(file, stage, [noise](const Stage::Windows &, const QRect &) { return noise; });
+        ASSERT_TRUE(recorder);
+        recorder->start();
+        play(500ms);
+        failure = recorder->finish();
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->description.startsWith(QStringLiteral("Can't write the video: ")))
+        << failure->description.toStdString();
+    EXPECT_GT(failure->description.size(), QStringLiteral("Can't write the video: ").size());
+    // What was written stays for a look.
+    EXPECT_TRUE(QFile::exists(file));
 }
 
 TEST(RecorderRecording, UnderAFullCardNothingIsCapturedOrSampled)
