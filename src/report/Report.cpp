@@ -91,6 +91,17 @@ Finding &lastFinding(ReportBuilder &builder)
     return builder.sections.last().findings.last();
 }
 
+// The last finding's items are complete once another finding starts: their list gives back the
+// room it kept for growth. A list shared with a copy handed out is left as it is.
+void settleLastFinding(ReportBuilder &builder)
+{
+    if (!hasFinding(builder) || !builder.sections.constLast().findings.constLast().items.isDetached())
+        return;
+    QList<ReportItem> &items = lastFinding(builder).items;
+    if (items.capacity() > items.size())
+        items.squeeze();
+}
+
 std::optional<QUrl> link(const std::optional<QString> &url)
 {
     if (!url || url->isEmpty())
@@ -116,6 +127,7 @@ const std::pair<QString, Apply> kRecordTypes[] = {
              b.needsFullDiskAccess = true;
          if (b.sections.isEmpty())
              return;
+         settleLastFinding(b);
          Finding finding;
          finding.id = freshId();
          finding.label = orEmpty(line.label);
