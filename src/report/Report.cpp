@@ -73,7 +73,8 @@ using Apply = void (*)(ReportBuilder &, const ReportLine &);
 QUuid freshId()
 {
     thread_local QRandomGenerator64 generator = QRandomGenerator64::securelySeeded();
-    std::array<quint64, 2> words{generator.generate(), generator.generate()};
+    std::array<quint64, 2> words;
+    generator.fillRange(words.data(), static_cast<qsizetype>(words.size()));
     std::array<char, 16> bytes;
     std::memcpy(bytes.data(), words.data(), bytes.size());
     bytes[6] = static_cast<char>((bytes[6] & 0x0F) | 0x40);

@@ -4,6 +4,8 @@
 #include "report/RecordTypes.h"
 #include "report/Report.h"
 
+#include <QStringDecoder>
+
 #include <simdjson.h>
 
 #include <array>
@@ -131,39 +133,6 @@ bool check(Value value, size_t depth)
 // until the parser reads the next line.
 using Texts = std::array<std::optional<std::string_view>, std::size(kFields)>;
 
-// UTF-16 from UTF-8 that simdjson has checked; `out` has room for text.size() units.
-char16_t *toUtf16(std::string_view text, char16_t *out)
-{
-    const auto *at = reinterpret_cast<const unsigned char *>(text.data());
-    const auto *end = at + text.size();
-    while (at < end) {
-        const char32_t lead = *at;
-        if (lead < 0x80) {
-            *out++ = static_cast<char16_t>(lead);
-            ++at;
-            continue;
-        }
-        char32_t code;
-        if (lead < 0xE0) {
-            code = ((lead & 0x1F) << 6) | (at[1] & 0x3F);
-            at += 2;
-        } else if (lead < 0xF0) {
-            code = ((lead & 0x0F) << 12) | ((at[1] & 0x3F) << 6) | (at[2] & 0x3F);
-            at += 3;
-        } else {
-            code = ((lead & 0x07) << 18) | ((at[1] & 0x3F) << 12) | ((at[2] & 0x3F) << 6) | (at[3] & 0x3F);
-            at += 4;
-        }
-        if (code < 0x10000) {
-            *out++ = static_cast<char16_t>(code);
-        } else {
-            *out++ = static_cast<char16_t>(0xD7C0 + (code >> 10));
-            *out++ = static_cast<char16_t>(0xDC00 | (code & 0x3FF));
-        }
-    }
-    return out;
-}
-
 // Puts the line's texts into their fields. They share one allocation: a record is made of a few
 // short texts that live and die together in the report, and one block for all of them costs a
 // third of the allocations and less memory than one for each.
@@ -178,6 +147,9 @@ void keepTexts(const Texts &texts, ReportLine &line)
     char16_t *at = nullptr;
     if (units > 0)
         std::tie(block, at) = QTypedArrayData<char16_t>::allocate(units);
+    // simdjson has checked the UTF-8; the decoder keeps no state between texts and leaves a byte
+    // order mark to the caller.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     bool blockTaken = false;
     for (size_t i = 0; i < texts.size(); ++i) {
         if (!texts[i])
@@ -191,7 +163,7 @@ void keepTexts(const Texts &texts, ReportLine &line)
         // A leading byte order mark is dropped, as everywhere else UTF-8 is read.
         if (text.starts_with("\xEF\xBB\xBF"))
             text.remove_prefix(3);
-        char16_t *end = toUtf16(text, at);
+        char16_t *end = reinterpret_cast<char16_t *>(decoder.appendToBuffer(reinterpret_cast<QChar *>(at), text));
         *end = u'\0';
         // Each text holds its own reference to the block, the first the one allocate() gave.
         if (blockTaken)
