@@ -34,8 +34,10 @@ constexpr int kFoldersAbove = 5;
 constexpr int kGraceMs = 3000;
 constexpr int kGiveUpMs = 2000;
 constexpr int kPollMs = 20;
-// Records a batch has room for from the start: a full pipe's worth of typical lines.
+// Records a batch has room for from the start: a full pipe's worth of typical lines. A read of
+// many more, very short, lines leaves a batch too large to keep for the rest of the run.
 constexpr qsizetype kBatchReserve = 1024;
+constexpr qsizetype kBatchKept = 4 * kBatchReserve;
 
 QMutex overrideLock;
 QString &scriptOverride()
@@ -203,9 +205,10 @@ void AuditStream::decode(const CallbackScope &scope, QByteArrayView chunk, bool 
         Q_EMIT records(batch);
         if (!scope.alive())
             return;
-        batch.clear();
     }
-    m_batch = std::move(batch);
+    batch.clear();
+    if (batch.capacity() <= kBatchKept)
+        m_batch = std::move(batch);
 }
 
 void AuditStream::readOutput()
