@@ -1,8 +1,10 @@
 // The first audit after launch: a fresh process reads a long report from the script's pipe and
 // folds it once. Freshly allocated memory is touched for the first time there, so warm
 // iterations in one process do not show its cost. Each repetition starts this program again
-// with --fold-once, which prints the fold's time and the process's peak memory.
-//   bench_FirstFoldBench --benchmark_repetitions=9
+// with --fold-once, which prints the fold's time and the process's peak memory. peak_MiB is the
+// child's peak resident memory, fold_MiB what the fold added to it after start-up. The time
+// column's min and median are the figures to read: a counter's min is its own smallest value.
+//   bench_FirstFoldBench --benchmark_report_aggregates_only=true
 #include "audit/AuditRunner.h"
 #include "report/Report.h"
 
