@@ -126,8 +126,9 @@ void Recorder::keep()
 {
     m_stage->refreshWindows();
     const Stage::Snapshot snapshot = m_stage->snapshot(m_stage->now());
+    // Back to the front, through the sheet when one is up.
     if (QGuiApplication::applicationState() != Qt::ApplicationActive && !snapshot.windows.isEmpty()) {
-        if (QWidget *window = snapshot.windows.constLast())
+        if (QWidget *window = snapshot.windows.constFirst())
             window->activateWindow();
     }
     // Under a fully opaque card nothing of the window is shown.

@@ -153,6 +153,8 @@ TEST(RecorderRecording, WritesAHighProfileH264FileOfTheWindow)
     play(600ms);
     stage->click();
     play(600ms);
+    stage->setZoom(1.5, QPointF(200, 120));
+    play(1200ms);
     EXPECT_EQ(recorder->finish(), std::nullopt);
     EXPECT_EQ(recorder->badFrames(), 0);
 
@@ -163,18 +165,26 @@ TEST(RecorderRecording, WritesAHighProfileH264FileOfTheWindow)
     EXPECT_EQ(fields.value(QStringLiteral("height")), QStringLiteral("1080"));
     EXPECT_EQ(fields.value(QStringLiteral("r_frame_rate")), QStringLiteral("30/1"));
     EXPECT_EQ(fields.value(QStringLiteral("pix_fmt")), QStringLiteral("yuv420p"));
-    // About 1.2 s at 30 frames per second; a busy machine may lose slots, but not most of them.
+    // About 2 s at 30 frames per second; a busy machine may lose slots, but not most of them.
     EXPECT_GE(fields.value(QStringLiteral("nb_frames")).toInt(), 12);
 
-    // One frame for a look.
-    const QString still = QDir(pictureFolder()).filePath(QStringLiteral("recording-frame.png"));
-    QFile::remove(still);
-    EXPECT_EQ(QProcess::execute(QStringLiteral("ffmpeg"),
-                                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-sseof"),
-                                 QStringLiteral("-0.3"), QStringLiteral("-i"), file, QStringLiteral("-frames:v"),
-                                 QStringLiteral("1"), still}),
-              0);
-    EXPECT_EQ(QImage(still).size(), QSize(1920, 1080));
+    // Frames for a look: the whole window, then zoomed on its top-left part.
+    struct Still
+    {
+        const char *name;
+        const char *from;
+        const char *at;
+    };
+    for (const Still &still : {Still{"recording-frame", "-ss", "0.9"}, Still{"recording-zoomed", "-sseof", "-0.5"}}) {
+        const QString path = QDir(pictureFolder()).filePath(QString::fromLatin1(still.name) + QStringLiteral(".png"));
+        QFile::remove(path);
+        EXPECT_EQ(QProcess::execute(QStringLiteral("ffmpeg"),
+                                    {QStringLiteral("-v"), QStringLiteral("error"), QString::fromLatin1(still.from),
+                                     QString::fromLatin1(still.at), QStringLiteral("-i"), file,
+                                     QStringLiteral("-frames:v"), QStringLiteral("1"), path}),
+                  0);
+        EXPECT_EQ(QImage(path).size(), QSize(1920, 1080)) << still.name;
+    }
 }
 
 TEST(RecorderRecording, CountsSampledFramesWithoutAnActiveWindow)

@@ -172,7 +172,7 @@ TEST(VideoFrameCompose, RippleCursorCaptionAndCardGoOverTheWindow)
     keep(clicked, QStringLiteral("compose-click"));
     // Left of the cursor, inside the 31-pixel ripple and outside the arrow: the glow at alpha 0.2.
     const QColor ripple = clicked.pixelColor(960 - 25, 487);
-    EXPECT_NEAR(ripple.blue(), std::lround(0.867 * 255 * 0.2), 2);
+    EXPECT_NEAR(ripple.blue(), 0.867 * 255 * 0.2, 2.5);
     EXPECT_EQ(clicked.pixelColor(960 - 35, 487), QColor(Qt::black));
     EXPECT_EQ(plain.pixelColor(960 - 25, 487), QColor(Qt::black));
     // The arrow's white body lies just below and right of its tip.
