@@ -177,8 +177,12 @@ void ThemeStyle::unpolish(QApplication *application)
 
 bool ThemeStyle::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && watched->isWidgetType())
-        focusMoved(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event)->reason());
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        // A dialog being shown tells its first control "Tab" before that control has focus;
+        // that is no keyboard move.
+        focusMoved(widget, widget->hasFocus() ? static_cast<QFocusEvent *>(event)->reason() : Qt::OtherFocusReason);
+    }
     else if (event->type() == QEvent::FocusOut && m_ring && watched == m_ring->widget())
         m_ring->setWidget(nullptr);
     else if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {

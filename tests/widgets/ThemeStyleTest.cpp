@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -254,6 +255,29 @@ TEST_P(ThemeStyleTest, AFocusedControlDrawsAnAccentRingAroundItself)
         widget->setFocus(Qt::MouseFocusReason);
         EXPECT_EQ(ringPixels(), control.ringOnClick ? 4 : 0);
     }
+}
+
+TEST_P(ThemeStyleTest, ASheetOpensWithoutARingOnItsDefaultButton)
+{
+    QDialog sheet;
+    auto *layout = new QHBoxLayout(&sheet);
+    auto *cancel = new QPushButton(u"Cancel"_s);
+    auto *clear = new QPushButton(u"Clear"_s);
+    clear->setDefault(true);
+    layout->addWidget(cancel);
+    layout->addWidget(clear);
+    // The sheet hands its main button the first focus, as the review sheet does.
+    clear->setFocus();
+    sheet.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ringTarget(), nullptr);
+    QApplication::setActiveWindow(&sheet);
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &sheet; }));
+    EXPECT_EQ(ringTarget(), nullptr);
+
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(QApplication::focusWidget(), &tab);
+    EXPECT_NE(ringTarget(), nullptr);
 }
 
 TEST_P(ThemeStyleTest, TabFromTheFirstControlReachesEveryKitControl)
