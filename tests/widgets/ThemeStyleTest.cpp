@@ -62,6 +62,18 @@ void showActive(QWidget &window)
     ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &window; }));
 }
 
+// A sheet's two buttons: "Cancel" and the default action.
+std::pair<QPushButton *, QPushButton *> cancelAndDefault(QDialog &sheet)
+{
+    auto *layout = new QHBoxLayout(&sheet);
+    auto *cancel = new QPushButton(u"Cancel"_s);
+    auto *main = new QPushButton(u"Clear"_s);
+    main->setDefault(true);
+    layout->addWidget(cancel);
+    layout->addWidget(main);
+    return {cancel, main};
+}
+
 class ThemeStyleTest : public testing::TestWithParam<Theme::Scheme>
 {
 protected:
@@ -158,13 +170,8 @@ TEST_P(ThemeStyleTest, ScrollBarsShowWhileScrollingOrWhileThePointerIsOverThePag
 
 TEST_P(ThemeStyleTest, TheDefaultButtonIsFilledWithTheAccentColour)
 {
-    QWidget window;
-    auto *layout = new QHBoxLayout(&window);
-    auto *plain = new QPushButton(u"Cancel"_s);
-    auto *main = new QPushButton(u"Run My First Audit"_s);
-    main->setDefault(true);
-    layout->addWidget(plain);
-    layout->addWidget(main);
+    QDialog window;
+    const auto [plain, main] = cancelAndDefault(window);
     window.show();
     QCoreApplication::processEvents();
 
@@ -260,12 +267,7 @@ TEST_P(ThemeStyleTest, AFocusedControlDrawsAnAccentRingAroundItself)
 TEST_P(ThemeStyleTest, ASheetOpensWithoutARingOnItsDefaultButton)
 {
     QDialog sheet;
-    auto *layout = new QHBoxLayout(&sheet);
-    auto *cancel = new QPushButton(u"Cancel"_s);
-    auto *clear = new QPushButton(u"Clear"_s);
-    clear->setDefault(true);
-    layout->addWidget(cancel);
-    layout->addWidget(clear);
+    QPushButton *clear = cancelAndDefault(sheet).second;
     // The sheet hands its main button the first focus, as the review sheet does.
     clear->setFocus();
     sheet.show();
