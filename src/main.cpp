@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
-    Theme::apply(Theme::systemScheme());
+    Theme::followSystem();
     // The views report where they are only for a recording's tour.
     DemoTargets::setRecording(DemoVideo::isRecording());
     VellumarkApp vellumark(Defaults::standard(), QCoreApplication::arguments(), DemoMode::isActive());
