@@ -1,7 +1,7 @@
 // The demo video's frames: how many the frame thread composes and encodes per second (at least 30 to
 // keep real time), and how long the main thread takes to draw the window for one.
 #include "video/Camera.h"
-#include "video/Card.h"
+#include "video/VideoCard.h"
 #include "video/Pointer.h"
 #include "video/Recorder.h"
 #include "video/Stage.h"

@@ -1,7 +1,7 @@
 #include "video/Stage.h"
 
 #include "video/Backdrop.h"
-#include "video/Card.h"
+#include "video/VideoCard.h"
 
 #include <QDialog>
 #include <QPainter>
@@ -177,6 +177,6 @@ QImage Stage::captionStrip(const std::optional<QString> &text)
         return strip;
     QPainter painter(&strip);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    Card::draw(painter, Card::attributed(*text, 40, QFont::DemiBold, Qt::white), kCaptionSize.height() / 2.0);
+    VideoCard::draw(painter, VideoCard::attributed(*text, 40, QFont::DemiBold, Qt::white), kCaptionSize.height() / 2.0);
     return strip;
 }

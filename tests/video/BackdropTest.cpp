@@ -1,5 +1,5 @@
 #include "video/Backdrop.h"
-#include "video/Card.h"
+#include "video/VideoCard.h"
 #include "video/Stage.h"
 
 #include "Pictures.h"
@@ -91,7 +91,7 @@ TEST(VideoText, CaptionIsCentredInItsStripAndWrapsWithinTheColumn)
         {"caption-cjk", QStringLiteral("清除其他清理工具遗漏的痕迹"), 1},
     };
     const int lineHeight =
-        QFontMetrics(Card::attributed(QStringLiteral("x"), 40, QFont::DemiBold, Qt::white).font).height();
+        QFontMetrics(VideoCard::attributed(QStringLiteral("x"), 40, QFont::DemiBold, Qt::white).font).height();
     for (const Case &c : cases) {
         const QImage strip = Stage::captionStrip(c.text);
         ASSERT_EQ(strip.size(), QSize(1920, 150)) << c.name;
@@ -126,8 +126,8 @@ TEST(VideoCards, TitleAndEndCardsCentreTheirNameUnderTheIcon)
         int nameLine;
     };
     const Case cases[] = {
-        {"card-title", Card::title(), QRect(830, 310, 260, 260), 680},
-        {"card-end", Card::end(), QRect(840, 300, 240, 240), 640},
+        {"card-title", VideoCard::title(), QRect(830, 310, 260, 260), 680},
+        {"card-end", VideoCard::end(), QRect(840, 300, 240, 240), 640},
     };
     for (const Case &c : cases) {
         ASSERT_EQ(c.card.size(), QSize(1920, 1080)) << c.name;

@@ -9,7 +9,7 @@ class QPainter;
 
 // The full-frame cards the video opens and closes on, and the text style they share with the
 // captions. Texts are always plain text.
-namespace Card {
+namespace VideoCard {
 
 // A block of text in the video's style: centred lines of the system font in one colour.
 struct Styled
@@ -32,4 +32,4 @@ QImage title();
 // The closing card: icon, name, the system it runs on and the product site.
 QImage end();
 
-} // namespace Card
+} // namespace VideoCard

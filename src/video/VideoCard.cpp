@@ -1,4 +1,4 @@
-#include "video/Card.h"
+#include "video/VideoCard.h"
 
 #include "platform/AppInfo.h"
 #include "platform/Text.h"
@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-namespace Card {
+namespace VideoCard {
 
 namespace {
 
@@ -84,4 +84,4 @@ QImage end()
          {attributed(AppInfo::website().host(), 52, QFont::DemiBold, Backdrop::accentLight), 820}});
 }
 
-} // namespace Card
+} // namespace VideoCard
