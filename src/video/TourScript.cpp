@@ -3,9 +3,9 @@
 #include "model/AuditModel.h"
 #include "platform/StandardError.h"
 #include "platform/Text.h"
-#include "video/Card.h"
 #include "video/Stage.h"
 #include "video/TourRules.h"
+#include "video/VideoCard.h"
 
 #include <limits>
 
@@ -52,7 +52,7 @@ void Tour::caption(const char *text)
 void Tour::play()
 {
     // Opening
-    m_stage.showCard(Card::title(), 0);
+    m_stage.showCard(VideoCard::title(), 0);
     wait(2.0);
     m_stage.hideCard(0.6);
     m_stage.placeCursor(QPointF(900, 560));
@@ -143,6 +143,6 @@ void Tour::play()
 
     // Ending
     m_stage.caption(std::nullopt);
-    m_stage.showCard(Card::end(), 0.7);
+    m_stage.showCard(VideoCard::end(), 0.7);
     wait(3.0);
 }
