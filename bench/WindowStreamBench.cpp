@@ -121,7 +121,10 @@ void streamInto(benchmark::State &state, const std::optional<QString> &selection
         }
         const bool whole = model.sections().size() == kSections && items == kSections * kRowsPerSection * kItemsPerRow
                            && window.sidebar()->auditGroup() && window.sidebar()->auditGroup()->childCount() == kSections
-                           && (selection || window.detail()->overview()->sectionRows().size() == kSections);
+                           && (selection || window.detail()->overview()->sectionRows().size() == kSections)
+                           && (!selection
+                               || (window.detail()->sectionPage()
+                                   && window.detail()->sectionPage()->count() == kRowsPerSection));
         if (!whole) {
             state.SkipWithError("the window does not hold the whole report");
             break;
@@ -183,7 +186,8 @@ void OpenLargeSection(benchmark::State &state)
         while (!settle.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         worstStall = std::max(worstStall, double(clock.worst()));
-        if (!window.detail()->sectionPage()) {
+        if (!window.detail()->sectionPage() || window.detail()->sectionPage()->count() != 200
+            || window.detail()->sectionPage()->cards().isEmpty()) {
             state.SkipWithError("the section page did not open");
             break;
         }
