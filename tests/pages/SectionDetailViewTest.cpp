@@ -1,4 +1,5 @@
 #include "pages/SectionDetailView.h"
+#include "fixtures/ScreenshotFixture.h"
 #include "pages/FindingCard.h"
 #include "widgets/PageHeader.h"
 #include "widgets/SymbolLabel.h"
@@ -192,5 +193,37 @@ TEST(FindingCard, AValueStaysOnOneLineWhenItsRowHasRoom)
         // Wrapped or not, the value stays inside the card.
         EXPECT_LE(label->mapTo(&card, QPoint(label->width(), 0)).x(), c.width) << c.value.toStdString();
         EXPECT_GE(label->height(), label->heightForWidth(label->width())) << c.value.toStdString();
+    }
+}
+
+using SectionDetailScreenshot = ScreenshotFixture;
+
+// A long section in the window, at its top and scrolled into the middle, light and dark.
+TEST_F(SectionDetailScreenshot, ALongSectionAtItsTopAndInTheMiddle)
+{
+    ReportSection value = section(200, 9);
+    value.title = u"Browser history"_s;
+    value.about = u"Every page you opened, with the time you opened it."_s;
+    value.findings[0].label = u"Safari history"_s;
+    value.findings[0].value = u"1.4M, 20012 visits, last visit 2026-12-14"_s;
+    value.findings[0].path = u"/Users/ann/Library/Safari/History.db"_s;
+    value.findings[1].status = FindingStatus::missing;
+    value.notes = {u"Safari keeps history for one year by default."_s};
+    model.setSections({value});
+    for (Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
+        Theme::apply(scheme);
+        const QString suffix = scheme == Theme::Scheme::Light ? u"-light"_s : u"-dark"_s;
+        MainWindow window(model);
+        window.resize(1000, 700);
+        window.show();
+        model.setSelection(value.title);
+        shoot(window, u"section-long-top"_s + suffix);
+        auto *page = window.detail()->sectionPage();
+        ASSERT_NE(page, nullptr);
+        EXPECT_LT(static_cast<FindingCard *>(page->row(0))->valueLabel()->height(),
+                  2 * static_cast<FindingCard *>(page->row(0))->valueLabel()->fontMetrics().lineSpacing());
+        page->scrollToRow(100);
+        shoot(window, u"section-long-middle"_s + suffix);
+        EXPECT_TRUE(onScreen(*page, page->row(100)));
     }
 }
