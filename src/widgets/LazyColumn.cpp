@@ -129,7 +129,55 @@ void LazyColumn::makeRow(int index)
     row->setParent(m_content);
     row->resize(rowWidth(), row->height());
     row->show();
-    m_slots[index] = {row, measure(row), true};
+    m_slots[index] = {row, measure(row), true, {}, {}};
+    chain(index);
+}
+
+// Tab goes through the rows in their order, whatever order they were made in: a new row's widgets
+// follow those of the nearest made row above it (or the header), else precede the row below.
+// Only widgets that take focus can be reordered, so only those are looked at.
+void LazyColumn::chain(int index)
+{
+    const auto focusable = [](const QWidget *widget) { return widget->focusPolicy() != Qt::NoFocus; };
+    const auto takers = [&](QWidget *widget) {
+        QList<QWidget *> found;
+        if (focusable(widget))
+            found.append(widget);
+        for (QWidget *next = widget->nextInFocusChain(); widget->isAncestorOf(next); next = next->nextInFocusChain()) {
+            if (focusable(next))
+                found.append(next);
+        }
+        return found;
+    };
+    // A row just made has its widgets together in the chain; once moved, its non-focusable ones
+    // stay behind, so each row keeps its first and last taker from now.
+    Slot &made = m_slots[index];
+    const QList<QWidget *> moving = takers(made.row);
+    if (moving.isEmpty())
+        return;
+    made.firstTaker = moving.constFirst();
+    made.lastTaker = moving.constLast();
+    QWidget *before = nullptr;
+    for (int i = index - 1; i >= 0 && !before; --i)
+        before = m_slots.at(i).lastTaker;
+    if (!before && m_header && !takers(m_header).isEmpty())
+        before = takers(m_header).constLast();
+    for (int i = index + 1; i < int(m_slots.size()) && !before; ++i) {
+        QWidget *first = m_slots.at(i).firstTaker;
+        if (!first)
+            continue;
+        for (QWidget *previous = first->previousInFocusChain(); !before && previous != first;
+             previous = previous->previousInFocusChain()) {
+            if (focusable(previous) && !moving.contains(previous))
+                before = previous;
+        }
+    }
+    if (!before)
+        return;
+    for (QWidget *widget : moving) {
+        QWidget::setTabOrder(before, widget);
+        before = widget;
+    }
 }
 
 int LazyColumn::rowWidth() const

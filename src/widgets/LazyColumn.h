@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QScrollArea>
 
 #include <functional>
@@ -58,12 +59,16 @@ private:
         QWidget *row = nullptr;
         int height = -1;    // -1: never measured
         bool fresh = false; // measured at the current width since the row last changed
+        // The row's first and last widgets that take focus, as it was made.
+        QPointer<QWidget> firstTaker;
+        QPointer<QWidget> lastTaker;
     };
 
     // Measures and makes what is near the screen and places everything; `target` is a row to bring
     // to the top of the view.
     void relayout(std::optional<int> target = std::nullopt);
     void makeRow(int index);
+    void chain(int index);
     int measure(QWidget *widget) const;
     int rowWidth() const;
     void adopt(QWidget *&held, QWidget *widget);

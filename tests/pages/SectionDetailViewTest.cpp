@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QSet>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,49 @@ TEST(SectionDetailView, AJumpToTheEndMakesOnlyTheCardsThere)
     EXPECT_LT(page.cards().size(), 40);
     ASSERT_NE(page.row(199), nullptr);
     EXPECT_TRUE(page.viewport()->rect().contains(inViewport(page, page.row(199))));
+}
+
+TEST(SectionDetailView, TabGoesFromCardToCardWhateverOrderTheyWereMadeIn)
+{
+    ReportSection value = section(100, 1);
+    for (Finding &f : value.findings)
+        f.path = u"/Library/Caches/%1"_s.arg(f.label);
+    SectionDetailView page(value);
+    page.resize(700, 600);
+    page.show();
+    page.activateWindow();
+    QCoreApplication::processEvents();
+    // The top, then the end, then the middle: the middle cards are made last.
+    page.verticalScrollBar()->setValue(page.verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    page.scrollToRow(50);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(page.row(0) && page.row(50) && page.row(99));
+
+    // What Tab reaches next: the next widget in the chain that takes focus by Tab and is shown.
+    const auto tabFrom = [&](QWidget *from) {
+        QWidget *next = from->nextInFocusChain();
+        while (next != from && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisibleTo(&page)))
+            next = next->nextInFocusChain();
+        return next;
+    };
+    const auto finderButton = [&](int index) {
+        for (QToolButton *button : page.row(index)->findChildren<QToolButton *>()) {
+            if (button->text() == u"Show in Finder"_s)
+                return button;
+        }
+        return static_cast<QToolButton *>(nullptr);
+    };
+    // Each made card's button leads to the next made card's, in report order.
+    int previous = -1;
+    for (int i = 0; i < page.count(); ++i) {
+        if (!page.row(i))
+            continue;
+        if (previous >= 0) {
+            EXPECT_EQ(tabFrom(finderButton(previous)), finderButton(i)) << previous << " to " << i;
+        }
+        previous = i;
+    }
 }
 
 TEST(SectionDetailView, AnUpdateKeepsTheCardsAndWhereTheUserScrolledTo)
