@@ -9,6 +9,7 @@
 #include "audit/AuditRunner.h"
 #include "fixtures/TempHome.h"
 #include "platform/Defaults.h"
+#include "RunBenchmarks.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -204,8 +205,5 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }
