@@ -7,6 +7,7 @@
 #include "platform/Text.h"
 #include "widgets/StatTile.h"
 
+#include <QEvent>
 #include <QFutureWatcher>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -45,13 +46,16 @@ OverviewHeader::OverviewHeader(AuditModel &model, QWidget *parent)
     m_dim->setEnabled(false);
     setGraphicsEffect(m_dim);
 
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+
     connect(&model, &AuditModel::freeSpaceNowChanged, this, &OverviewHeader::refresh);
 }
 
 void OverviewHeader::refresh()
 {
     const bool running = m_model.isRunning();
-    setEnabled(!running);
+    setTakesInput(!running);
     m_dim->setEnabled(running);
     m_dim->setOpacity(running ? dimmed : 1.0);
 
@@ -69,6 +73,46 @@ void OverviewHeader::refresh()
     }
     const std::optional<qint64> &free = m_model.freeSpaceNow();
     m_free->setValue(free ? ByteCount::format(*free) : ellipsis);
+}
+
+// The header is held still rather than disabled: a disabled widget draws in the disabled colours,
+// and under the opacity that would dim its text twice while the badges kept their colour.
+void OverviewHeader::setTakesInput(bool takes)
+{
+    if (takes == m_takesInput)
+        return;
+    m_takesInput = takes;
+    if (takes) {
+        for (auto it = m_focusPolicies.cbegin(); it != m_focusPolicies.cend(); ++it)
+            it.key()->setFocusPolicy(it.value());
+        m_focusPolicies.clear();
+        return;
+    }
+    for (QWidget *child : findChildren<QWidget *>()) {
+        if (child->focusPolicy() == Qt::NoFocus)
+            continue;
+        m_focusPolicies.insert(child, child->focusPolicy());
+        child->setFocusPolicy(Qt::NoFocus);
+        if (child->hasFocus())
+            child->clearFocus();
+    }
+}
+
+bool OverviewHeader::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_takesInput) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void OverviewHeader::showEvent(QShowEvent *event)
