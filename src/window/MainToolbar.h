@@ -6,6 +6,7 @@ class AuditModel;
 class QAction;
 class QLabel;
 class QToolButton;
+class ToolbarButton;
 class Spinner;
 
 // The window's toolbar: the subtitle, the two audit options, the Export menu and Run or Stop.
@@ -33,5 +34,7 @@ private:
     QToolButton *m_export;
     QAction *m_spinner;
     QAction *m_stop;
+    QAction *m_stopItem;
     QAction *m_run;
+    QAction *m_runItem;
 };

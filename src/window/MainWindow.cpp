@@ -13,7 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int sidebarWidth = 260;
 constexpr QSize defaultSize{1120, 700};
 constexpr QSize smallestSize{860, 540};
 } // namespace
@@ -29,7 +28,7 @@ MainWindow::MainWindow(AuditModel &model, QWidget *parent)
     m_splitter->setCollapsible(1, false);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({sidebarWidth, defaultSize.width() - sidebarWidth});
+    m_splitter->setSizes({m_sidebar->wantedWidth(), defaultSize.width() - m_sidebar->wantedWidth()});
     setCentralWidget(m_splitter);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
     setUnifiedTitleAndToolBarOnMac(true);
@@ -38,6 +37,17 @@ MainWindow::MainWindow(AuditModel &model, QWidget *parent)
     setMinimumSize(smallestSize);
     setWindowTitle(WindowText::title(model.isRunning()));
     connect(&model, &AuditModel::isRunningChanged, this, &MainWindow::auditStartedOrEnded);
+    connect(m_sidebar, &Sidebar::wantedWidthGrew, this, &MainWindow::widenSidebar);
+}
+
+void MainWindow::widenSidebar()
+{
+    // Only ever wider, so the detail pane does not jump back and forth while sections arrive.
+    const QList<int> sizes = m_splitter->sizes();
+    const int wanted = m_sidebar->wantedWidth();
+    if (sizes.size() != 2 || sizes.at(0) >= wanted)
+        return;
+    m_splitter->setSizes({wanted, sizes.at(0) + sizes.at(1) - wanted});
 }
 
 void MainWindow::auditStartedOrEnded()

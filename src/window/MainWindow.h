@@ -24,6 +24,7 @@ public:
 
 private:
     void auditStartedOrEnded();
+    void widenSidebar();
 
     AuditModel &m_model;
     Sidebar *m_sidebar;
