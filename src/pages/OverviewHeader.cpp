@@ -11,6 +11,7 @@
 #include <QFutureWatcher>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -29,6 +30,14 @@ OverviewHeader::OverviewHeader(AuditModel &model, QWidget *parent)
 {
     m_freed->setClickable(true);
     connect(m_freed, &StatTile::clicked, &model, [&model] { model.setSelection(u"cleanup"_s); });
+
+    // In a narrow window a caption takes a second line rather than widen the page past the window;
+    // the row's tiles keep one height.
+    for (StatTile *tile : {m_places, m_freed, m_free}) {
+        for (QLabel *caption : tile->findChildren<QLabel *>())
+            caption->setWordWrap(true);
+        tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
 
     auto *tiles = new QHBoxLayout;
     tiles->setSpacing(12);

@@ -268,6 +268,9 @@ TEST_F(FrameLookTest, TheOverviewScrollsAsOneColumnUnderThePagesWidthRule)
     window.resize(window.minimumSize());
     settle();
     ASSERT_EQ(window.detail()->currentPage(), overview);
+    // Nothing is cut at the right: the sidebar gave way to the page.
+    EXPECT_EQ(window.sidebar()->width(), Sidebar::idealWidth);
+    EXPECT_LE(overview->column()->width(), overview->scrollArea()->viewport()->width());
     EXPECT_TRUE(overview->column()->isAncestorOf(overview->header()));
     EXPECT_TRUE(overview->column()->isAncestorOf(overview->sectionsTitle()));
     QScrollBar *scroll = overview->scrollArea()->verticalScrollBar();
