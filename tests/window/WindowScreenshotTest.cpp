@@ -72,6 +72,8 @@ TEST_F(WindowScreenshotTest, LightAndDark)
             const QString suffix = (scheme == Theme::Scheme::Light ? u"-light"_s : u"-dark"_s)
                 + QString::fromLatin1(size.name);
             AuditModel fresh(defaults);
+            // The large pictures show an option that is on.
+            fresh.setIncludeTopSites(size.size.has_value());
             MainWindow window(fresh);
             window.resize(size.size.value_or(window.minimumSize()));
             window.show();
