@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTimeZone>
 #include <QTimer>
 
 #include <cmath>
@@ -111,7 +112,7 @@ void Updater::askSource(bool manual, int source)
 void Updater::found(bool manual, const Release &release)
 {
     const double now = secondsNow();
-    assign(m_checkedAt, std::optional(QDateTime::fromMSecsSinceEpoch(qint64(now * 1000), Qt::UTC)),
+    assign(m_checkedAt, std::optional(QDateTime::fromMSecsSinceEpoch(qint64(now * 1000), QTimeZone::utc())),
            &Updater::checkedAtChanged);
     m_setup.defaults->setValue(checkedAtKey, now);
     setAvailable(Version::isNewer(release.version, m_setup.currentVersion) ? std::optional(release) : std::nullopt);
