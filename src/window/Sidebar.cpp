@@ -235,7 +235,7 @@ void Sidebar::refreshAuditGroup()
         // Wrapped so it starts where the rows' titles start.
         auto *row = new QWidget;
         auto *inset = new QHBoxLayout(row);
-        inset->setContentsMargins(SidebarLabel::contentInset + SidebarLabel::iconSlot + 7, 0, 0, 0);
+        inset->setContentsMargins(SidebarLabel::titleInset, 0, 0, 0);
         auto *label = new AuditingLabel(Text::tr("Auditing"));
         Theme::setTextColor(label, Theme::Color::Secondary);
         inset->addWidget(label, 0, Qt::AlignLeft | Qt::AlignVCenter);

@@ -21,7 +21,7 @@ SidebarLabel::SidebarLabel(const QString &title, const QString &systemImage, QWi
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(contentInset, 0, contentInset, 0);
-    row->setSpacing(7);
+    row->setSpacing(spacing);
     row->addWidget(m_symbol, 0, Qt::AlignVCenter);
     row->addWidget(m_title, 1);
     row->addWidget(m_accessory, 0, Qt::AlignVCenter);
@@ -55,7 +55,6 @@ void SidebarLabel::setHighlight(Highlight highlight)
 
 int SidebarLabel::fullWidth() const
 {
-    const int spacing = layout()->spacing();
     return 2 * contentInset + iconSlot + spacing + m_title->fontMetrics().horizontalAdvance(m_title->text()) + spacing
         + m_accessory->sizeHint().width();
 }

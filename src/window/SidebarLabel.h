@@ -23,6 +23,9 @@ public:
     static constexpr int contentInset = highlightInset + 6;
     static constexpr int iconSlot = 20;
     static constexpr int iconSize = 16;
+    static constexpr int spacing = 7;
+    // Where the title starts.
+    static constexpr int titleInset = contentInset + iconSlot + spacing;
 
     SidebarLabel(const QString &title, const QString &systemImage, QWidget *parent = nullptr);
 
