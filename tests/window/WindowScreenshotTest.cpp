@@ -83,15 +83,20 @@ TEST_F(WindowScreenshotTest, LightAndDark)
             // Halfway through an audit: the header dimmed, Auditing over the rows so far.
             const qsizetype half = kReport.indexOf(u"Mail and documents"_s);
             const qsizetype cut = kReport.lastIndexOf(u'\n', half) + 1;
-            script(kReport.left(cut) + waitLine(u"go"_s) + kReport.mid(cut));
+            script(waitLine(u"start"_s) + kReport.left(cut) + waitLine(u"go"_s) + kReport.mid(cut));
             fresh.setFreeSpaceNow(212'400'000'000);
             fresh.start();
+            // Before the first section: Auditing in the sidebar and on the empty page.
+            ASSERT_TRUE(waitFor([&] { return fresh.isRunning(); }));
+            shoot(window, u"starting"_s + suffix);
+            release(u"start"_s);
             ASSERT_TRUE(waitFor([&] { return fresh.sections().size() == 2; }));
             shoot(window, u"auditing"_s + suffix);
             release(u"go"_s);
             ASSERT_TRUE(waitFor([&] { return fresh.runTask() && fresh.runTask()->isFinished() && !fresh.isRunning(); },
                                 std::chrono::seconds(60)));
-            QFile::remove(work.filePath(u"go"_s));
+            for (const QString &gate : {u"start"_s, u"go"_s})
+                QFile::remove(work.filePath(gate));
             shoot(window, u"overview"_s + suffix);
             ASSERT_NE(qobject_cast<OverviewView *>(window.detail()->currentPage()), nullptr);
 
