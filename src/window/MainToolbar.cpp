@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QPainter>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -90,6 +91,13 @@ MainToolbar::MainToolbar(AuditModel &model, QWidget *parent)
                         &AuditModel::metaChanged})
         connect(&model, signal, this, &MainToolbar::refresh);
     refresh();
+}
+
+void MainToolbar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), Theme::color(Theme::Color::Separator));
 }
 
 void MainToolbar::refresh()

@@ -24,6 +24,10 @@ public:
     QAction *runAction() const { return m_run; }
     QAction *stopAction() const { return m_stop; }
 
+protected:
+    // Flat, as a unified toolbar: the window's colour with a hairline below.
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void refresh();
 
