@@ -385,3 +385,24 @@ TEST_F(FrameLookTest, AToggleThatIsOnShowsIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrameLookTest, TheSidebarsTintFollowsTheScheme)
+{
+    window.resize(1120, 900);
+    QList<int> lightness;
+    for (Theme::Scheme scheme : {Theme::Scheme::Dark, Theme::Scheme::Light}) {
+        Theme::apply(scheme);
+        const QImage image = picture();
+        // Below the last row, and on the page beside it.
+        const QRect sidebar = areaOf(window.sidebar());
+        const QColor tint = image.pixelColor(sidebar.center().x(), sidebar.bottom() - 4);
+        const QColor page = image.pixelColor(areaOf(window.detail()).center().x(), sidebar.bottom() - 4);
+        EXPECT_GT(distance(tint, page), 4) << "the sidebar stands apart from the page";
+        lightness.append(tint.lightness());
+    }
+    EXPECT_LT(lightness.at(0), lightness.at(1)) << "the tint changed with the scheme";
+}
+
+} // namespace
