@@ -21,7 +21,7 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
-    Theme::apply(Theme::systemScheme());
+    Theme::followSystem();
     VellumarkApp vellumark(Defaults::standard(), QCoreApplication::arguments(), DemoMode::isActive());
     vellumark.launch();
     return QApplication::exec();

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <csignal>
 #include <mutex>
+#include <utility>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +34,10 @@ constexpr int kFoldersAbove = 5;
 constexpr int kGraceMs = 3000;
 constexpr int kGiveUpMs = 2000;
 constexpr int kPollMs = 20;
+// Records a batch has room for from the start: a full pipe's worth of typical lines. A read of
+// many more, very short, lines leaves a batch too large to keep for the rest of the run.
+constexpr qsizetype kBatchReserve = 1024;
+constexpr qsizetype kBatchKept = 4 * kBatchReserve;
 
 QMutex overrideLock;
 QString &scriptOverride()
@@ -181,26 +186,35 @@ void AuditStream::begin()
     }
 }
 
-void AuditStream::decode(QList<ReportLine> &batch, QByteArrayView chunk, bool atEnd)
+void AuditStream::decode(const CallbackScope &scope, QByteArrayView chunk, bool atEnd)
 {
+    // The batch's storage is kept from one read to the next, so its records land in memory
+    // already touched; a consumer that re-enters the event loop from its slot finds none and
+    // decodes into a fresh one.
+    QList<ReportLine> batch = std::exchange(m_batch, {});
+    if (batch.capacity() == 0)
+        batch.reserve(kBatchReserve);
     const auto keep = [&batch](QByteArrayView line) {
         if (std::optional<ReportLine> record = ReportLine::decode(line))
             batch.append(std::move(*record));
     };
-    // One allocation for the read, before the first record is decoded into it.
-    batch.reserve(chunk.count('\n') + 1);
     m_splitter.feed(chunk, keep);
     if (atEnd)
         m_splitter.finish(keep);
+    if (!batch.isEmpty() && !m_over) {
+        Q_EMIT records(batch);
+        if (!scope.alive())
+            return;
+    }
+    batch.clear();
+    if (batch.capacity() <= kBatchKept)
+        m_batch = std::move(batch);
 }
 
 void AuditStream::readOutput()
 {
     CallbackScope scope(this);
-    QList<ReportLine> batch;
-    decode(batch, m_process->readAllStandardOutput(), false);
-    if (!batch.isEmpty() && !m_over)
-        Q_EMIT records(batch);
+    decode(scope, m_process->readAllStandardOutput(), false);
 }
 
 void AuditStream::processFinished()
@@ -208,15 +222,12 @@ void AuditStream::processFinished()
     CallbackScope scope(this);
     if (m_over)
         return;
-    QList<ReportLine> batch;
-    decode(batch, m_process->readAllStandardOutput(), true);
+    const QByteArray rest = m_process->readAllStandardOutput();
     // Whatever the script left running in the background goes with it.
     endGroup();
-    if (!batch.isEmpty()) {
-        Q_EMIT records(batch);
-        if (!scope.alive() || m_over)
-            return;
-    }
+    decode(scope, rest, true);
+    if (!scope.alive() || m_over)
+        return;
     m_over = true;
     Q_EMIT finished();
 }

@@ -69,13 +69,15 @@ private:
     void readOutput();
     void processFinished();
     void processError(QProcess::ProcessError error);
-    void decode(QList<ReportLine> &batch, QByteArrayView chunk, bool atEnd);
+    // Decodes what was read and emits its records.
+    void decode(const CallbackScope &scope, QByteArrayView chunk, bool atEnd);
     void fail(const QString &message);
     void endGroup();
 
     std::optional<QString> m_script;
     QProcess *m_process;
     LineSplitter m_splitter;
+    QList<ReportLine> m_batch;
     qint64 m_group = 0;
     int m_callbacks = 0;
     bool m_over = false;

@@ -47,7 +47,7 @@ QWidget *groupHeader(const QString &section, qint64 total)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     auto *symbol = new SymbolView(SectionIcon::name(section));
-    symbol->setSymbolSize(Theme::pixelSize(Theme::TextStyle::Headline));
+    symbol->setTextStyle(Theme::TextStyle::Headline);
     row->addWidget(symbol, 0, Qt::AlignVCenter);
     row->addWidget(PlainLabel::wrapping(AuditText::text(section), Theme::TextStyle::Headline), 1, Qt::AlignVCenter);
     if (total > 0)

@@ -81,6 +81,7 @@ CleanupWizardView::CleanupWizardView(AuditModel &model, QWidget *parent)
     header->setSpacing(14);
     m_mark->setFixedSize(markSide, markSide);
     m_mark->setPixmap(mark(devicePixelRatioF()));
+    Theme::whenChanged(m_mark, [this] { m_mark->setPixmap(mark(devicePixelRatioF())); });
     header->addWidget(m_mark, 0, Qt::AlignVCenter);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);

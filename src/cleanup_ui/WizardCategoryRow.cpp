@@ -17,7 +17,7 @@ constexpr qreal dimmed = 0.55;
 SymbolView *largeSymbol(const QString &name, Theme::Color color, int slot = 0)
 {
     auto *symbol = new SymbolView(name);
-    symbol->setSymbolSize(Theme::pixelSize(Theme::TextStyle::Title2));
+    symbol->setTextStyle(Theme::TextStyle::Title2);
     symbol->setSlotWidth(slot);
     symbol->setColor(color);
     return symbol;

@@ -26,7 +26,7 @@ QWidget *planRow(const CleanupPlan &plan)
     layout->setSpacing(8);
     auto *mark = new SymbolView(plan.isPermanent ? u"exclamationmark.triangle.fill"_s : u"checkmark.circle"_s);
     mark->setColor(plan.isPermanent ? Theme::Color::Orange : Theme::Color::Green);
-    mark->setSymbolSize(Theme::pixelSize(Theme::TextStyle::Callout));
+    mark->setTextStyle(Theme::TextStyle::Callout);
     layout->addWidget(mark, 0, Qt::AlignTop);
     layout->addWidget(PlainLabel::wrapping(AuditText::label(plan.title), Theme::TextStyle::Callout), 1, Qt::AlignTop);
     if (plan.bytes.value_or(0) > 0) {

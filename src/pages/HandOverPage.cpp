@@ -46,9 +46,7 @@ HandOverPage::HandOverPage(AuditModel &model, QWidget *parent)
     progress->addLayout(progressRow);
     m_progressBar->setTextVisible(false);
     m_progressBar->setRange(0, int(HandOver::steps().size()));
-    QPalette tint = m_progressBar->palette();
-    tint.setColor(QPalette::Highlight, Theme::color(PageTint::handOver));
-    m_progressBar->setPalette(tint);
+    Theme::setPaletteColor(m_progressBar, QPalette::Highlight, PageTint::handOver);
     progress->addWidget(m_progressBar);
     column->addLayout(progress);
 

@@ -97,9 +97,7 @@ HandOverStepCard::HandOverStepCard(AuditModel &model, int number, const HandOver
     auto *actions = new QHBoxLayout;
     m_action->setAutoDefault(false);
     if (step.id == u"erase") {
-        QPalette red = m_action->palette();
-        red.setColor(QPalette::ButtonText, Theme::color(Theme::Color::Red));
-        m_action->setPalette(red);
+        Theme::setPaletteColor(m_action, QPalette::ButtonText, Theme::Color::Red);
     }
     actions->addWidget(m_action);
     actions->addStretch(1);

@@ -96,7 +96,7 @@ Card *QuickActions::action(const QString &title, const QString &systemImage, The
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     tile->content()->setSpacing(6);
     auto *symbol = new SymbolView(systemImage);
-    symbol->setSymbolSize(Theme::pixelSize(Theme::TextStyle::Title2));
+    symbol->setTextStyle(Theme::TextStyle::Title2);
     symbol->setColor(tint);
     QLabel *label = PlainLabel::make(title, Theme::TextStyle::Callout, QFont::Medium);
     label->setAlignment(Qt::AlignHCenter);

@@ -73,7 +73,8 @@ using Apply = void (*)(ReportBuilder &, const ReportLine &);
 QUuid freshId()
 {
     thread_local QRandomGenerator64 generator = QRandomGenerator64::securelySeeded();
-    std::array<quint64, 2> words{generator.generate(), generator.generate()};
+    std::array<quint64, 2> words;
+    generator.fillRange(words.data(), static_cast<qsizetype>(words.size()));
     std::array<char, 16> bytes;
     std::memcpy(bytes.data(), words.data(), bytes.size());
     bytes[6] = static_cast<char>((bytes[6] & 0x0F) | 0x40);
@@ -89,6 +90,17 @@ bool hasFinding(const ReportBuilder &builder)
 Finding &lastFinding(ReportBuilder &builder)
 {
     return builder.sections.last().findings.last();
+}
+
+// The last finding's items are complete once another finding starts: their list gives back the
+// room it kept for growth. A list shared with a copy handed out is left as it is.
+void settleLastFinding(ReportBuilder &builder)
+{
+    if (!hasFinding(builder) || !builder.sections.constLast().findings.constLast().items.isDetached())
+        return;
+    QList<ReportItem> &items = lastFinding(builder).items;
+    if (items.capacity() > items.size())
+        items.squeeze();
 }
 
 std::optional<QUrl> link(const std::optional<QString> &url)
@@ -116,6 +128,7 @@ const std::pair<QString, Apply> kRecordTypes[] = {
              b.needsFullDiskAccess = true;
          if (b.sections.isEmpty())
              return;
+         settleLastFinding(b);
          Finding finding;
          finding.id = freshId();
          finding.label = orEmpty(line.label);

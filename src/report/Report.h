@@ -29,6 +29,9 @@ struct ReportLine
     // One JSON object from the bytes of one line (UTF-8, no line break); nothing when it does not decode.
     static std::optional<ReportLine> decode(QByteArrayView bytes);
 };
+// The report's types are moved as their bytes (nothing in them points into itself), so lists of
+// them grow by reallocating in place rather than by moving every element.
+Q_DECLARE_TYPEINFO(ReportLine, Q_RELOCATABLE_TYPE);
 
 enum class FindingStatus { found, missing, blocked };
 
@@ -50,6 +53,7 @@ struct ReportItem
     QString text;
     std::optional<QString> path;
 };
+Q_DECLARE_TYPEINFO(ReportItem, Q_RELOCATABLE_TYPE);
 
 struct Finding
 {
@@ -63,6 +67,7 @@ struct Finding
     std::optional<QUrl> url;
     QList<ReportItem> items;
 };
+Q_DECLARE_TYPEINFO(Finding, Q_RELOCATABLE_TYPE);
 
 struct ReportSection
 {
@@ -77,6 +82,7 @@ struct ReportSection
     qsizetype foundCount() const;
     qsizetype blockedCount() const;
 };
+Q_DECLARE_TYPEINFO(ReportSection, Q_RELOCATABLE_TYPE);
 
 // The key that recognises one finding across two reports: section title, U+001F, label.
 QString findingKey(const QString &sectionTitle, const QString &label);

@@ -4,10 +4,15 @@
 #include "report/RecordTypes.h"
 #include "report/Report.h"
 
+#include <QStringDecoder>
+
 #include <simdjson.h>
 
+#include <array>
 #include <cstring>
+#include <iterator>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -124,10 +129,55 @@ bool check(Value value, size_t depth)
     return false;
 }
 
+// The texts of one line as simdjson unescaped them, by their place in kFields; they stay valid
+// until the parser reads the next line.
+using Texts = std::array<std::optional<std::string_view>, std::size(kFields)>;
+
+// Puts the line's texts into their fields. They share one allocation: a record is made of a few
+// short texts that live and die together in the report, and one block for all of them costs a
+// third of the allocations and less memory than one for each.
+void keepTexts(const Texts &texts, ReportLine &line)
+{
+    qsizetype units = 0;
+    for (const std::optional<std::string_view> &text : texts) {
+        if (text && !text->empty())
+            units += static_cast<qsizetype>(text->size()) + 1; // each followed by its terminating null
+    }
+    QTypedArrayData<char16_t> *block = nullptr;
+    char16_t *at = nullptr;
+    if (units > 0)
+        std::tie(block, at) = QTypedArrayData<char16_t>::allocate(units);
+    // simdjson has checked the UTF-8; the decoder keeps no state between texts and leaves a byte
+    // order mark to the caller.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    bool blockTaken = false;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (!texts[i])
+            continue;
+        std::optional<QString> &target = line.*kFields[i].text;
+        std::string_view text = *texts[i];
+        if (text.empty()) {
+            target = utf8(text);
+            continue;
+        }
+        // A leading byte order mark is dropped, as everywhere else UTF-8 is read.
+        if (text.starts_with("\xEF\xBB\xBF"))
+            text.remove_prefix(3);
+        char16_t *end = reinterpret_cast<char16_t *>(decoder.appendToBuffer(reinterpret_cast<QChar *>(at), text));
+        *end = u'\0';
+        // Each text holds its own reference to the block, the first the one allocate() gave.
+        if (blockTaken)
+            block->ref();
+        blockTaken = true;
+        target = QString(QStringPrivate(block, at, end - at));
+        at = end + 1;
+    }
+}
+
 // The record's rules: "t" is a text (null leaves the line without a type), the texts are texts
 // or null, the access flag is a truth value or null; other keys may hold anything. A key given
 // twice keeps its last value.
-bool readField(const Field &field, Value value, ReportLine &line, bool &hasType)
+bool readField(const Field &field, Value value, ReportLine &line, Texts &texts, bool &hasType)
 {
     Type type;
     if (value.type().get(type) != simdjson::SUCCESS)
@@ -148,12 +198,12 @@ bool readField(const Field &field, Value value, ReportLine &line, bool &hasType)
         return true;
     }
     case Kind::Text: {
-        std::optional<QString> &target = line.*field.text;
+        std::optional<std::string_view> &target = texts[static_cast<size_t>(&field - kFields)];
         std::string_view text;
         if (isNull)
             target.reset();
         else if (type == Type::string && value.get_string().get(text) == simdjson::SUCCESS)
-            target = utf8(text);
+            target = text;
         else
             return false;
         return true;
@@ -192,6 +242,7 @@ std::optional<ReportLine> read(QByteArrayView bytes, bool &notUtf8)
     if (document.get_object().get(object) != simdjson::SUCCESS)
         return std::nullopt;
     ReportLine line;
+    Texts texts;
     bool hasType = false;
     for (auto member : object) {
         simdjson::ondemand::field field;
@@ -199,11 +250,12 @@ std::optional<ReportLine> read(QByteArrayView bytes, bool &notUtf8)
         if (std::move(member).get(field) != simdjson::SUCCESS || field.unescaped_key().get(key) != simdjson::SUCCESS)
             return std::nullopt;
         const Field *known = knownField(key);
-        if (known ? !readField(*known, field.value(), line, hasType) : !check(field.value(), 1))
+        if (known ? !readField(*known, field.value(), line, texts, hasType) : !check(field.value(), 1))
             return std::nullopt;
     }
     if (!hasType)
         return std::nullopt;
+    keepTexts(texts, line);
     return line;
 }
 

@@ -47,7 +47,7 @@ QWidget *promiseRow(const Promise &promise)
 
     // Centred in a fixed slot so the four text columns line up.
     auto *symbol = new SymbolView(QString::fromUtf16(promise.symbol));
-    symbol->setSymbolSize(Theme::pixelSize(Theme::TextStyle::Title3));
+    symbol->setTextStyle(Theme::TextStyle::Title3);
     symbol->setColor(Theme::Color::Accent);
     symbol->setSlotWidth(26);
     layout->addWidget(symbol, 0, Qt::AlignTop);

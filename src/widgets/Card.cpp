@@ -1,8 +1,8 @@
 #include "widgets/Card.h"
 
 #include "widgets/Shapes.h"
+#include "widgets/ThemeStyle.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <QLinearGradient>
@@ -14,6 +14,7 @@ Card::Card(QWidget *parent) : QFrame(parent), m_content(new QVBoxLayout(this))
     setFrameShape(QFrame::NoFrame);
     m_content->setContentsMargins(12, 12, 12, 12);
     m_content->setSpacing(8);
+    ThemeStyle::setFocusRingRadius(this, m_radius);
 }
 
 void Card::setFill(Theme::Color color, qreal opacity)
@@ -39,6 +40,7 @@ void Card::setOutline(Theme::Color color, qreal opacity)
 void Card::setRadius(qreal radius)
 {
     m_radius = radius;
+    ThemeStyle::setFocusRingRadius(this, radius);
     update();
 }
 
@@ -72,8 +74,6 @@ void Card::paintEvent(QPaintEvent *)
         Shapes::fill(painter, Shapes::rounded(box, m_radius), Theme::color(Theme::Color::Quaternary));
     if (m_outline)
         Shapes::outlineInside(painter, box, m_radius, Theme::color(m_outline->color, m_outline->opacity));
-    if (m_keyboardFocus)
-        Shapes::outlineInside(painter, box, m_radius, Theme::color(Theme::Color::Accent, 0.6), 2);
 }
 
 void Card::mousePressEvent(QMouseEvent *event)
@@ -101,19 +101,4 @@ void Card::keyPressEvent(QKeyEvent *event)
         return;
     }
     QFrame::keyPressEvent(event);
-}
-
-// The ring shows only when the user tabbed to the card, not when a window hands it first focus.
-void Card::focusInEvent(QFocusEvent *event)
-{
-    QFrame::focusInEvent(event);
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    update();
-}
-
-void Card::focusOutEvent(QFocusEvent *event)
-{
-    QFrame::focusOutEvent(event);
-    m_keyboardFocus = false;
-    update();
 }

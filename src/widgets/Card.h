@@ -34,8 +34,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     struct Stop
@@ -51,5 +49,4 @@ private:
     QVBoxLayout *m_content;
     bool m_clickable = false;
     bool m_pressed = false;
-    bool m_keyboardFocus = false;
 };

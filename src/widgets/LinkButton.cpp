@@ -1,8 +1,8 @@
 #include "widgets/LinkButton.h"
 
-#include "widgets/Shapes.h"
 #include "widgets/SymbolText.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeStyle.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -14,6 +14,7 @@ LinkButton::LinkButton(const QString &text, const QString &systemImage, QWidget 
     setText(text);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    ThemeStyle::setFocusRingRadius(this, 3);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -47,8 +48,6 @@ void LinkButton::paintEvent(QPaintEvent *)
     f.setUnderline(m_hovered && isEnabled());
     painter.setFont(f);
     SymbolText::draw(painter, rect().adjusted(1, 1, -1, -1), m_symbol, text(), color, devicePixelRatioF());
-    if (hasFocus())
-        Shapes::outlineInside(painter, rect(), 3, Theme::color(Theme::Color::Accent, 0.5), 1.5);
 }
 
 void LinkButton::enterEvent(QEnterEvent *event)

@@ -2,6 +2,7 @@
 
 #include "widgets/Shapes.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeStyle.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,6 +19,7 @@ constexpr qreal radius = 6;
 SegmentedControl::SegmentedControl(const QStringList &items, QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    ThemeStyle::setFocusRingRadius(this, radius);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setItems(items);
 }
@@ -80,8 +82,6 @@ void SegmentedControl::paintEvent(QPaintEvent *)
         painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine,
                          fontMetrics().elidedText(m_items.at(i), Qt::ElideRight, int(box.width()) - 4));
     }
-    if (hasFocus())
-        Shapes::outlineInside(painter, rect(), radius, Theme::color(Theme::Color::Accent, 0.6), 2);
 }
 
 void SegmentedControl::mousePressEvent(QMouseEvent *event)

@@ -17,7 +17,7 @@ StatTile::StatTile(const QString &value, const QString &caption, const QString &
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     Theme::setTextStyle(m_value, Theme::TextStyle::Title3, QFont::DemiBold);
 
-    m_symbol->setSymbolSize(Theme::pixelSize(Theme::TextStyle::Title2));
+    m_symbol->setTextStyle(Theme::TextStyle::Title2);
     m_symbol->setSlotWidth(28);
     m_symbol->setColor(Theme::Color::Accent);
     Theme::setTextColor(m_caption, Theme::Color::Secondary);

@@ -36,6 +36,11 @@ void SymbolView::setSymbolSize(int pixels)
     update();
 }
 
+void SymbolView::setTextStyle(Theme::TextStyle style)
+{
+    setSymbolSize(qRound(Theme::pixelSize(style) * 4.0 / 3.0));
+}
+
 void SymbolView::setSlotWidth(int pixels)
 {
     m_slot = pixels;

@@ -20,6 +20,9 @@ public:
     void setOpacity(qreal opacity);
     // The symbol's size; the widget is at least this wide and tall.
     void setSymbolSize(int pixels);
+    // Sizes the symbol as a symbol set in the text style: the set draws inside a margin, so its box
+    // is a third larger than the text.
+    void setTextStyle(Theme::TextStyle style);
     // Widens the slot the symbol is centred in, so symbols of different shapes line up.
     void setSlotWidth(int pixels);
 

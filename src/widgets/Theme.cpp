@@ -1,11 +1,14 @@
 #include "widgets/Theme.h"
 
+#include "widgets/ThemeStyle.h"
+
 #include <QApplication>
-#include <QStyle>
-#include <QStyleFactory>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 namespace Theme {
 
@@ -67,9 +70,17 @@ constexpr std::array textStyles{
 };
 
 constexpr const char *colorProperty = "vellumarkTextColor";
+constexpr const char *rolesProperty = "vellumarkPaletteColors";
 
 Scheme current = Scheme::Light;
 bool reducedMotion = false;
+
+struct Listener
+{
+    QPointer<QObject> context;
+    std::function<void()> callback;
+};
+std::vector<Listener> listeners;
 
 const StyleRow &styleRow(TextStyle style)
 {
@@ -99,6 +110,55 @@ void applyTextColor(QWidget *widget, Color c)
     }
     widget->setPalette(pal);
 }
+
+// Each role a widget coloured by name, stored as role -> [colour, opacity].
+void applyPaletteColors(QWidget *widget, const QVariantMap &roles)
+{
+    QPalette pal = widget->palette();
+    for (auto it = roles.cbegin(); it != roles.cend(); ++it) {
+        const QVariantList stop = it.value().toList();
+        const QColor value = color(static_cast<Color>(stop.value(0).toInt()), stop.value(1).toReal());
+        const auto role = static_cast<QPalette::ColorRole>(it.key().toInt());
+        pal.setColor(QPalette::Active, role, value);
+        pal.setColor(QPalette::Inactive, role, value);
+    }
+    widget->setPalette(pal);
+}
+
+Scheme schemeOf(const QPalette &pal)
+{
+    return pal.color(QPalette::Window).lightness() < pal.color(QPalette::WindowText).lightness() ? Scheme::Dark
+                                                                                                 : Scheme::Light;
+}
+
+// Watches for the platform's word that the system appearance changed. Every window hears it at
+// once, so the check waits for the loop and runs once.
+class SystemWatch : public QObject
+{
+public:
+    explicit SystemWatch(std::function<Scheme()> probe) : QObject(qApp), m_probe(std::move(probe)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ThemeChange && !m_pending) {
+            m_pending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_pending = false;
+                const Scheme now = m_probe();
+                if (now != current)
+                    apply(now);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<Scheme()> m_probe;
+    bool m_pending = false;
+};
+
+QPointer<SystemWatch> systemWatch;
 
 } // namespace
 
@@ -166,8 +226,8 @@ void apply(Scheme scheme)
     current = scheme;
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
-    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (!qobject_cast<ThemeStyle *>(QApplication::style()))
+        QApplication::setStyle(new ThemeStyle);
     QFont base = QApplication::font();
     base.setPixelSize(pixelSize(TextStyle::Body));
     QApplication::setFont(base);
@@ -181,8 +241,33 @@ void apply(Scheme scheme)
         const QVariant stored = widget->property(colorProperty);
         if (stored.isValid())
             applyTextColor(widget, static_cast<Color>(stored.toInt()));
+        const QVariant roles = widget->property(rolesProperty);
+        if (roles.isValid())
+            applyPaletteColors(widget, roles.toMap());
         widget->update();
     }
+    std::erase_if(listeners, [](const Listener &l) { return l.context.isNull(); });
+    // A callback may ask for more; it is heard from the next change on.
+    const std::vector<Listener> now = listeners;
+    for (const Listener &l : now) {
+        if (l.context)
+            l.callback();
+    }
+}
+
+void whenChanged(QObject *context, std::function<void()> callback)
+{
+    listeners.push_back({context, std::move(callback)});
+}
+
+void followSystem(std::function<Scheme()> probe)
+{
+    if (!probe)
+        probe = systemScheme;
+    apply(probe());
+    delete systemWatch.data();
+    systemWatch = new SystemWatch(std::move(probe));
+    qApp->installEventFilter(systemWatch);
 }
 
 Scheme scheme()
@@ -192,10 +277,15 @@ Scheme scheme()
 
 Scheme systemScheme()
 {
-    const QPalette platform = QGuiApplication::palette();
-    return platform.color(QPalette::Window).lightness() < platform.color(QPalette::WindowText).lightness()
-        ? Scheme::Dark
-        : Scheme::Light;
+    if (!QCoreApplication::testAttribute(Qt::AA_SetPalette))
+        return schemeOf(QGuiApplication::palette());
+    // Ours hides the platform's palette; a palette that sets no role resolves to it. Widgets are
+    // told of neither change before ours is back.
+    const QPalette ours = QGuiApplication::palette();
+    QGuiApplication::setPalette(QPalette());
+    const Scheme platform = schemeOf(QGuiApplication::palette());
+    QGuiApplication::setPalette(ours);
+    return platform;
 }
 
 int pixelSize(TextStyle style)
@@ -221,6 +311,14 @@ void setTextColor(QWidget *widget, Color c)
 {
     widget->setProperty(colorProperty, static_cast<int>(c));
     applyTextColor(widget, c);
+}
+
+void setPaletteColor(QWidget *widget, QPalette::ColorRole role, Color c, qreal opacity)
+{
+    QVariantMap roles = widget->property(rolesProperty).toMap();
+    roles.insert(QString::number(role), QVariantList{static_cast<int>(c), opacity});
+    widget->setProperty(rolesProperty, roles);
+    applyPaletteColors(widget, roles);
 }
 
 bool reduceMotion()

@@ -203,6 +203,36 @@ TEST_F(AuditRunnerTest, ConsumerMayCancelOrDropTheStreamFromItsOwnSlots)
     EXPECT_FALSE(stream);
 }
 
+// A batch handed out is the consumer's to keep: later reads never change it, and a consumer that
+// waits inside its slot, while more output arrives, still sees every record once and in order.
+// The rounds are larger than any batch is kept for.
+TEST_F(AuditRunnerTest, BatchesHandedOutStayAsTheyWere)
+{
+    useScript(R"(for n in 1 2 3; do seq -f "$n-%g" 0 5999 | sed 's/.*/{"t":"note","text":"&"}/'; sleep 0.1; done)");
+    const std::unique_ptr<AuditStream> stream = AuditRunner::lines({});
+    QList<QList<ReportLine>> batches;
+    const Outcome outcome = run(*stream, [&batches](const QList<ReportLine> &records) {
+        batches << records;
+        if (batches.size() == 1) {
+            QEventLoop inner;
+            QTimer::singleShot(300, &inner, &QEventLoop::quit);
+            inner.exec();
+        }
+    });
+    ASSERT_TRUE(outcome.finished);
+    QStringList expected;
+    for (int round = 1; round <= 3; ++round) {
+        for (int i = 0; i < 6000; ++i)
+            expected << QStringLiteral("note:%1-%2").arg(round).arg(i);
+    }
+    EXPECT_EQ(texts(outcome.records), expected);
+    QStringList kept;
+    for (const QList<ReportLine> &batch : batches)
+        kept += texts(batch);
+    EXPECT_EQ(kept, expected);
+    EXPECT_GT(batches.size(), 2);
+}
+
 QList<QByteArray> splitLines(const QList<QByteArray> &chunks, qsizetype limit = LineSplitter::defaultLimit)
 {
     QList<QByteArray> lines;

@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace Qt::StringLiterals;
+
 // Every field of a decoded line, or "-" when it did not decode, for comparing two readers.
 QString shown(const std::optional<ReportLine> &line)
 {
@@ -116,6 +118,66 @@ TEST(ReportLine, ReadsEveryFieldAndOnlyItsOwnKey)
     for (qsizetype i = 0; i < expected.size(); ++i)
         EXPECT_EQ((*line).*fields[i], expected[i]) << i;
     EXPECT_EQ(line->needFullDiskAccess, true);
+}
+
+// Texts come out as QString::fromUtf8 reads their unescaped bytes, whatever their length and
+// however many other texts the line holds.
+TEST(ReportLine, ReadsTextsAsUtf8)
+{
+    struct Case { QByteArray json; QByteArray unescaped; };
+    const Case cases[] = {
+        {"", ""},
+        {"a", "a"},
+        {R"(caf\u00e9 \u20ac \ud83d\ude00)", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf \xdf\xbf \xef\xbf\xbd",
+         "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf \xdf\xbf \xef\xbf\xbd"},
+        // A leading byte order mark is dropped, one only; elsewhere it stays.
+        {"\xef\xbb\xbfx", "\xef\xbb\xbfx"},
+        {R"(\ufeff)", "\xef\xbb\xbf"},
+        {R"(\ufeff\ufeffx)", "\xef\xbb\xbf\xef\xbb\xbfx"},
+        {R"(x\ufeff)", "x\xef\xbb\xbf"},
+        {R"(a\u0000b)", QByteArray("a\0b", 3)},
+        {QByteArray(5000, 'x'), QByteArray(5000, 'x')},
+    };
+    for (const Case &c : cases) {
+        const QByteArray json = R"({"t":"item","count":")" + c.json + R"(","text":"2","path":")" + c.json + R"("})";
+        const std::optional<ReportLine> line = ReportLine::decode(json);
+        ASSERT_TRUE(line) << json.toStdString();
+        const QString expected = QString::fromUtf8(c.unescaped);
+        EXPECT_EQ(printable(line->count.value_or(u"-"_s)), printable(expected)) << json.toStdString();
+        EXPECT_EQ(printable(line->path.value_or(u"-"_s)), printable(expected)) << json.toStdString();
+        EXPECT_EQ(line->text, u"2"_s);
+        EXPECT_EQ(line->count->isNull(), expected.isNull());
+        EXPECT_EQ(line->count->constData()[line->count->size()], QChar(0)) << "not terminated";
+    }
+}
+
+// The texts of one line are independent values: changing or keeping one never shows in another.
+TEST(ReportLine, TextsOfOneLineAreIndependent)
+{
+    std::optional<ReportLine> line = ReportLine::decode(R"({"t":"item","count":"12","text":"news","path":"/a/b"})");
+    ASSERT_TRUE(line);
+    QString count = *line->count;
+    count.append(u"345678901234567890"_s);
+    line->text->append(u'!');
+    line->path->replace(0, 1, u"#"_s);
+    EXPECT_EQ(count, u"12345678901234567890"_s);
+    EXPECT_EQ(line->count, u"12"_s);
+    EXPECT_EQ(line->text, u"news!"_s);
+    EXPECT_EQ(line->path, u"#a/b"_s);
+
+    // The last holder of a text may grow it in place; that never reaches texts still held.
+    line = ReportLine::decode(R"({"t":"item","count":"12","text":"news","path":"/a/b"})");
+    ASSERT_TRUE(line);
+    QString kept = *line->count;
+    QString path = *line->path;
+    line.reset();
+    kept.append(u"--------"_s);
+    EXPECT_EQ(kept, u"12--------"_s);
+    EXPECT_EQ(path, u"/a/b"_s);
+    path.append(u"/c"_s);
+    EXPECT_EQ(path, u"/a/b/c"_s);
+    EXPECT_EQ(kept, u"12--------"_s);
 }
 
 // The reader agrees with the hand-written one it replaced over lines of the script's kinds,

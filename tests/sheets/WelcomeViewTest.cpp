@@ -1,4 +1,6 @@
 #include "sheets/WelcomeView.h"
+#include "widgets/SymbolView.h"
+#include "widgets/Theme.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -60,3 +62,27 @@ TEST(WelcomeView, FixedWidthWhateverTheText)
 }
 
 } // namespace
+
+// The promise symbols stand as tall as the title-3 text they are set in, not smaller.
+TEST(WelcomeView, PromiseSymbolsMatchTheirTextStyle)
+{
+    WelcomeView sheet;
+    sheet.adjustSize();
+    const QList<SymbolView *> symbols = sheet.findChildren<SymbolView *>();
+    ASSERT_EQ(symbols.size(), 4);
+    for (SymbolView *symbol : symbols) {
+        SCOPED_TRACE(symbol->name().toStdString());
+        EXPECT_GE(symbol->width(), 26);
+        QImage image(symbol->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        symbol->render(&image, {}, {}, QWidget::RenderFlags());
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y).alpha() > 100)
+                    ink |= QRect(x, y, 1, 1);
+            }
+        }
+        EXPECT_GE(std::max(ink.width(), ink.height()), Theme::pixelSize(Theme::TextStyle::Title3));
+    }
+}

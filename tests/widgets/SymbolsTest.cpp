@@ -78,3 +78,22 @@ TEST(Symbols, RendersSharplyAtHighPixelRatio)
     EXPECT_EQ(pm.size(), QSize(32, 32));
     EXPECT_EQ(pm.deviceIndependentSize(), QSizeF(16, 16));
 }
+
+// The lock that marks a blocked place is solid, and the promise of a private Mac shows a laptop
+// with that lock on its screen, not a plain laptop.
+TEST(Symbols, LocksAreFilled)
+{
+    struct Case
+    {
+        const char16_t *name;
+        QPoint inside; // a point within the lock's body, at 48 by 48
+    };
+    for (const Case &c : {Case{u"lock.fill", {24, 33}}, Case{u"lock.laptopcomputer", {24, 24}}}) {
+        const QString name = QString::fromUtf16(c.name);
+        SCOPED_TRACE(name.toStdString());
+        const QImage image = Symbols::pixmap(name, QSize(48, 48), Qt::black).toImage();
+        EXPECT_GT(image.pixelColor(c.inside).alpha(), 200);
+    }
+    EXPECT_NE(Symbols::pixmap(u"lock.laptopcomputer", QSize(48, 48), Qt::black).toImage(),
+              Symbols::pixmap(u"laptopcomputer.and.arrow.down", QSize(48, 48), Qt::black).toImage());
+}

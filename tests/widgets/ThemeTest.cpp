@@ -1,9 +1,16 @@
+#include "widgets/Card.h"
 #include "widgets/Symbols.h"
 #include "widgets/Theme.h"
 
+#include "fixtures/WaitFor.h"
+
 #include <QApplication>
 #include <QLabel>
+#include <QProgressBar>
+#include <QProxyStyle>
+#include <QPushButton>
 #include <QStyle>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -69,7 +76,9 @@ TEST_F(ThemeTest, ApplyingASchemeRecoloursWidgetsThatTookANamedColour)
     QLabel secondary(QStringLiteral("secondary"));
     Theme::apply(Theme::Scheme::Light);
     Theme::setTextColor(&secondary, Theme::Color::Secondary);
-    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    const auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->baseStyle()->name().toLower(), QStringLiteral("fusion"));
     EXPECT_EQ(secondary.palette().color(QPalette::WindowText), Theme::color(Theme::Color::Secondary, Theme::Scheme::Light));
 
     Theme::apply(Theme::Scheme::Dark);
@@ -100,4 +109,71 @@ TEST_F(ThemeTest, ThemedSymbolsFollowTheScheme)
     Theme::apply(Theme::Scheme::Dark);
     const QImage dark = icon.pixmap(QSize(24, 24)).toImage();
     EXPECT_NE(light, dark);
+}
+
+TEST_F(ThemeTest, ASystemAppearanceChangeRestylesOpenViewsLive)
+{
+    Theme::Scheme system = Theme::Scheme::Light;
+    Theme::followSystem([&] { return system; });
+    ASSERT_EQ(Theme::scheme(), Theme::Scheme::Light);
+
+    QWidget page;
+    auto *layout = new QVBoxLayout(&page);
+    auto *card = new Card;
+    card->setFill(Theme::Color::ContentBackground, 1.0);
+    card->setFixedSize(80, 40);
+    layout->addWidget(card);
+    auto *bar = new QProgressBar;
+    Theme::setPaletteColor(bar, QPalette::Highlight, Theme::Color::Red);
+    layout->addWidget(bar);
+    int heard = 0;
+    Theme::whenChanged(&page, [&] { ++heard; });
+    page.show();
+    QCoreApplication::processEvents();
+    const auto cardPixel = [&] {
+        return page.grab().toImage().pixelColor(card->geometry().center() * page.devicePixelRatio());
+    };
+    EXPECT_EQ(cardPixel(), Theme::color(Theme::Color::ContentBackground, Theme::Scheme::Light));
+
+    // The platform tells every window; the scheme is read once and applied.
+    system = Theme::Scheme::Dark;
+    QEvent changed(QEvent::ThemeChange);
+    QCoreApplication::sendEvent(&page, &changed);
+    QCoreApplication::sendEvent(card, &changed);
+    ASSERT_TRUE(waitFor([] { return Theme::scheme() == Theme::Scheme::Dark; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cardPixel(), Theme::color(Theme::Color::ContentBackground, Theme::Scheme::Dark));
+    EXPECT_EQ(page.palette().color(QPalette::Window), Theme::color(Theme::Color::WindowBackground, Theme::Scheme::Dark));
+    EXPECT_EQ(bar->palette().color(QPalette::Highlight), Theme::color(Theme::Color::Red, Theme::Scheme::Dark));
+    EXPECT_EQ(heard, 1);
+
+    // A change that leaves the scheme as it was restyles nothing.
+    QCoreApplication::sendEvent(&page, &changed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard, 1);
+}
+
+TEST_F(ThemeTest, TheSystemSchemeIsReadPastOurOwnPalette)
+{
+    // The platform here is light; our dark palette must not pass for the system's choice.
+    const Theme::Scheme platform = Theme::systemScheme();
+    Theme::apply(Theme::Scheme::Dark);
+    EXPECT_EQ(Theme::systemScheme(), platform);
+    Theme::apply(Theme::Scheme::Light);
+    EXPECT_EQ(Theme::systemScheme(), platform);
+    // Reading it leaves our palette in place.
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window),
+              Theme::color(Theme::Color::WindowBackground, Theme::Scheme::Light));
+}
+
+TEST_F(ThemeTest, ACallbackEndsWithItsContext)
+{
+    int heard = 0;
+    {
+        QObject context;
+        Theme::whenChanged(&context, [&] { ++heard; });
+        Theme::apply(Theme::Scheme::Dark);
+    }
+    Theme::apply(Theme::Scheme::Light);
+    EXPECT_EQ(heard, 1);
 }

@@ -17,9 +17,13 @@
 #include "pages/SectionDetailView.h"
 #include "window/Sidebar.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeStyle.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QImage>
 
 using namespace Qt::StringLiterals;
@@ -257,6 +261,39 @@ TEST_F(WindowScreenshotTest, CleanupScreensLightAndDark)
         auto *page = qobject_cast<CleanupPage *>(window.detail()->currentPage());
         ASSERT_NE(page, nullptr);
         ASSERT_NE(page->outcomeView(), nullptr);
+    }
+}
+
+// Scrolled at the minimum size, with a tick box reached by Tab: the overlay bar and the ring.
+TEST_F(WindowScreenshotTest, FocusAndScrollBarAtTheMinimumSize)
+{
+    QDir().mkpath(folder);
+    script(kCleanupReport);
+    for (Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
+        Theme::apply(scheme);
+        AuditModel fresh(defaults);
+        MainWindow window(fresh);
+        window.resize(window.minimumSize());
+        window.show();
+        fresh.start();
+        ASSERT_TRUE(waitFor([&] { return fresh.runTask() && fresh.runTask()->isFinished() && !fresh.isRunning(); },
+                            std::chrono::seconds(60)));
+        fresh.setSelection(u"cleanup"_s);
+        window.sidebar()->refreshNow();
+        window.detail()->refreshNow();
+        QCoreApplication::processEvents();
+        auto *page = qobject_cast<CleanupPage *>(window.detail()->currentPage());
+        ASSERT_NE(page, nullptr);
+        QCheckBox *box = page->findChild<QCheckBox *>();
+        ASSERT_NE(box, nullptr);
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &window; }));
+        box->setFocus(Qt::TabFocusReason);
+        page->verticalScrollBar()->setValue(60);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(qobject_cast<ThemeStyle *>(QApplication::style())->focusRingTarget(), box);
+        const QString name = scheme == Theme::Scheme::Light ? u"focus-scrolled-light"_s : u"focus-scrolled-dark"_s;
+        EXPECT_TRUE(window.grab().toImage().save(QDir(folder).filePath(name + u".png"_s)));
     }
 }
 
