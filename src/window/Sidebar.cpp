@@ -7,6 +7,7 @@
 #include "model/AuditModel.h"
 #include "platform/Text.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeStyle.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -94,6 +95,8 @@ Sidebar::Sidebar(AuditModel &model, QWidget *parent) : QTreeWidget(parent), m_mo
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMinimumWidth(230);
     setItemDelegate(new SourceListDelegate(this));
+    // A source list shows its focus through the selection's colour, not a ring.
+    ThemeStyle::setFocusRingHidden(this);
     applyLook();
 
     using PageRegistry::Group;

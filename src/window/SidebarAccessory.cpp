@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 SidebarAccessory::SidebarAccessory(bool locked, qsizetype count, QWidget *parent)
     : QWidget(parent), m_lock(new SymbolView(u"lock.fill"_s)), m_count(PlainLabel::make({}))
 {
-    m_lock->setSymbolSize(Theme::pixelSize(Theme::TextStyle::Caption));
+    m_lock->setTextStyle(Theme::TextStyle::Caption);
     m_lock->setSlotWidth(12);
     m_lock->setFixedWidth(12);
     m_count->setMinimumWidth(18);
