@@ -9,6 +9,7 @@
 #include "audit/AuditRunner.h"
 #include "fixtures/TempHome.h"
 #include "platform/Defaults.h"
+#include "RunBenchmarks.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -101,14 +102,20 @@ void streamInto(benchmark::State &state, const std::optional<QString> &selection
         AuditModel model(defaults);
         MainWindow window(model);
         window.show();
-        model.setSelection(selection);
         QCoreApplication::processEvents();
 
         StallClock clock;
         model.start();
         const QDeadlineTimer deadline(120'000);
-        while ((!model.runTask() || !model.runTask()->isFinished() || model.isRunning()) && !deadline.hasExpired())
+        // The section is opened as soon as it is in the report, as a user would from the sidebar.
+        bool opened = !selection;
+        while ((!model.runTask() || !model.runTask()->isFinished() || model.isRunning()) && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            if (!opened && !model.sections().isEmpty() && model.sections().constFirst().title == *selection) {
+                model.setSelection(selection);
+                opened = true;
+            }
+        }
         const qint64 stall = clock.worst();
         window.sidebar()->refreshNow();
         window.detail()->refreshNow();
@@ -120,8 +127,11 @@ void streamInto(benchmark::State &state, const std::optional<QString> &selection
                 items += finding.items.size();
         }
         const bool whole = model.sections().size() == kSections && items == kSections * kRowsPerSection * kItemsPerRow
-                           && window.sidebar()->auditGroup() && window.sidebar()->auditGroup()->childCount() == kSections
-                           && (selection || window.detail()->overview()->sectionRows().size() == kSections);
+            && window.sidebar()->auditGroup() && window.sidebar()->auditGroup()->childCount() == kSections
+            && (selection || window.detail()->overview()->sectionRows().size() == kSections)
+            && (!selection
+                || (window.detail()->currentPage() == window.detail()->sectionPage()
+                    && window.detail()->sectionPage()->section().findings.size() == kRowsPerSection));
         if (!whole) {
             state.SkipWithError("the window does not hold the whole report");
             break;
@@ -133,17 +143,11 @@ void streamInto(benchmark::State &state, const std::optional<QString> &selection
     AuditRunner::setScriptOverride({});
 }
 
-void WindowStream(benchmark::State &state)
-{
-    streamInto(state, std::nullopt);
-}
+void WindowStream(benchmark::State &state) { streamInto(state, std::nullopt); }
 BENCHMARK(WindowStream)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same audit with the first section's page open while its rows arrive.
-void WindowStreamSectionOpen(benchmark::State &state)
-{
-    streamInto(state, QStringLiteral("Browser history 0"));
-}
+void WindowStreamSectionOpen(benchmark::State &state) { streamInto(state, QStringLiteral("Browser history 0")); }
 BENCHMARK(WindowStreamSectionOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Opening a section of 200 findings with 9 items each, from the overview.
@@ -160,7 +164,8 @@ void OpenLargeSection(benchmark::State &state)
         finding.label = QStringLiteral("Profile %1").arg(f);
         finding.value = QStringLiteral("%1 entries").arg(f * 7);
         for (int i = 0; i < kItemsPerRow; ++i)
-            finding.items.append({QUuid::createUuid(), QString::number(i + 1), QStringLiteral("site-%1.example.com").arg(i), {}});
+            finding.items.append(
+                {QUuid::createUuid(), QString::number(i + 1), QStringLiteral("site-%1.example.com").arg(i), {}});
         section.findings.append(finding);
     }
 
@@ -183,7 +188,8 @@ void OpenLargeSection(benchmark::State &state)
         while (!settle.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         worstStall = std::max(worstStall, double(clock.worst()));
-        if (!window.detail()->sectionPage()) {
+        if (!window.detail()->sectionPage() || window.detail()->sectionPage()->section().findings.size() != 200
+            || window.detail()->sectionPage()->cards().isEmpty()) {
             state.SkipWithError("the section page did not open");
             break;
         }
@@ -199,8 +205,5 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

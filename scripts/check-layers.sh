@@ -17,7 +17,8 @@ declare -A below=(
   [cleanup_ui]="model tools cleanup audit demo updater report platform widgets"
   [pages]="cleanup_ui sheets model tools cleanup audit demo updater report platform widgets"
   [window]="pages cleanup_ui sheets model tools cleanup audit demo updater report platform widgets"
-  [app]="window pages cleanup_ui sheets model tools cleanup audit demo updater report platform widgets"
+  [video]="window pages cleanup_ui sheets model tools cleanup audit demo updater report platform widgets"
+  [app]="video window pages cleanup_ui sheets model tools cleanup audit demo updater report platform widgets"
 )
 
 status=0

@@ -8,7 +8,7 @@ packages=(
   libqt6svg6-dev libqt6core5compat6-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libplist-dev libexiv2-dev libarchive-dev libsimdjson-dev
-  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
   sqlite3 poppler-utils fonts-dejavu-core attr openssl zip
 )
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "video/CaptureFailure.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,12 +13,6 @@ class QWidget;
 // The press screenshots: six pages of the main window on demo content, in the light and the dark
 // appearance, as 2880 x 1800 PNG files.
 namespace RavozEzode {
-
-// A failed capture, with its whole message.
-struct Failure
-{
-    QString description;
-};
 
 struct Page
 {

@@ -240,9 +240,9 @@ void AddressesView::refreshTicks()
 void AddressesView::refreshDates()
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QList<QWidget *> &rows = m_rows->builtRows();
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        static_cast<AddressRow *>(rows[i])->setUnused(isUnused(m_shown.at(i), unusedDays(), now));
+    m_rows->updateRows(int(m_shown.size()), [&](QWidget *row, int index) {
+        static_cast<AddressRow *>(row)->setUnused(isUnused(m_shown.at(index), unusedDays(), now));
+    });
 }
 
 void AddressesView::refreshActions()

@@ -13,13 +13,16 @@
 #include "widgets/Symbols.h"
 #include "widgets/Theme.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -83,7 +86,10 @@ public:
 
     void setFullText(const QString &text)
     {
+        if (text == m_full && m_clampedWidth >= 0)
+            return;
         m_full = text;
+        m_clampedWidth = -1;
         clamp();
     }
     const QString &fullText() const { return m_full; }
@@ -97,13 +103,19 @@ protected:
     void changeEvent(QEvent *event) override
     {
         QLabel::changeEvent(event);
-        if (event->type() == QEvent::FontChange)
+        if (event->type() == QEvent::FontChange) {
+            m_clampedWidth = -1;
             clamp();
+        }
     }
 
 private:
+    // Measured once per width, text and font: a row that only moves or is set again costs nothing.
     void clamp()
     {
+        if (width() == m_clampedWidth)
+            return;
+        m_clampedWidth = width();
         const QString shown = clamped(width());
         if (shown != text())
             setText(shown);
@@ -135,6 +147,30 @@ private:
 
     QString m_full;
     int m_lines;
+    int m_clampedWidth = -1;
+};
+
+// The finding's value: as wide as its longest line, so it wraps only when the header row has no
+// room for it (a wrapping label on its own asks for a narrow column and breaks a short value).
+class ValueLabel : public QLabel
+{
+public:
+    ValueLabel()
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setAlignment(Qt::AlignRight | Qt::AlignTop);
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QRect lines =
+            fontMetrics().boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), Qt::AlignLeft, text());
+        const QMargins margins = contentsMargins();
+        const int width = lines.width() + margins.left() + margins.right() + 2 * margin() + 1;
+        return {width, heightForWidth(width)};
+    }
 };
 
 // The finding's status as one symbol, with what it means as help.
@@ -153,8 +189,7 @@ public:
 };
 
 ItemRow::ItemRow(const ReportItem &item, QWidget *parent)
-    : QWidget(parent), m_count(PlainLabel::make({}, Theme::TextStyle::Callout)),
-      m_text(new ClampedLabel(textLines)),
+    : QWidget(parent), m_count(PlainLabel::make({}, Theme::TextStyle::Callout)), m_text(new ClampedLabel(textLines)),
       m_badge(new CapsuleBadge(Text::tr("Reads every site"), Theme::Color::Orange, u"eye.fill"_s)),
       m_show(finderButton(Text::tr("Show"), true))
 {
@@ -163,8 +198,8 @@ ItemRow::ItemRow(const ReportItem &item, QWidget *parent)
     Theme::setTextColor(m_count, Theme::Color::Secondary);
     m_badge->setToolTip(Text::tr("This extension can read and change every page you visit."));
     connect(m_show, &QToolButton::clicked, this, [this] {
-        if (m_path)
-            AuditModel::showInFinder(*m_path);
+        if (m_item && m_item->path)
+            AuditModel::showInFinder(*m_item->path);
     });
 
     auto *row = new QHBoxLayout(this);
@@ -180,6 +215,10 @@ ItemRow::ItemRow(const ReportItem &item, QWidget *parent)
 
 void ItemRow::setItem(const ReportItem &item)
 {
+    if (m_item && m_item->id == item.id && m_item->count == item.count && m_item->text == item.text
+        && m_item->path == item.path)
+        return;
+    m_item = item;
     m_count->setText(item.count);
     m_count->setVisible(!item.count.isEmpty());
     const std::optional<QString> name = ReportDisplay::everySiteName(item.text);
@@ -192,14 +231,13 @@ void ItemRow::setItem(const ReportItem &item)
     auto *row = static_cast<QHBoxLayout *>(layout());
     row->setStretchFactor(m_text, name ? 0 : 1);
     row->setStretch(3, name ? 1 : 0);
-    m_path = item.path;
     m_show->setVisible(item.path.has_value());
 }
 
 FindingCard::FindingCard(const Finding &finding, QWidget *parent)
     : Card(parent), m_status(new StatusIcon(finding.status)),
-      m_label(PlainLabel::make({}, std::nullopt, QFont::Medium)), m_value(PlainLabel::wrapping({})),
-      m_pathRow(new QWidget), m_path(new ElidedLabel), m_items(new QWidget), m_itemLayout(new QVBoxLayout(m_items)),
+      m_label(PlainLabel::make({}, std::nullopt, QFont::Medium)), m_value(new ValueLabel), m_pathRow(new QWidget),
+      m_path(new ElidedLabel), m_items(new QWidget), m_itemLayout(new QVBoxLayout(m_items)),
       m_about(new AboutText({}, std::nullopt))
 {
     setFill(Theme::Color::QuaternaryFill, 0.5);
@@ -208,8 +246,6 @@ FindingCard::FindingCard(const Finding &finding, QWidget *parent)
 
     m_label->setWordWrap(true);
     Theme::setTextStyle(m_label, Theme::TextStyle::Body, QFont::Medium);
-    m_value->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
     header->addWidget(m_status, 0, Qt::AlignTop);
@@ -249,6 +285,29 @@ FindingCard::FindingCard(const Finding &finding, QWidget *parent)
 
 FindingCard::~FindingCard() = default;
 
+// Rows of text at the card's fonts; close enough for the scroll range until the card is made.
+int FindingCard::estimatedHeight(const Finding &finding, int width)
+{
+    const int body = QFontMetrics(Theme::font(Theme::TextStyle::Body)).lineSpacing();
+    const QFontMetrics callout(Theme::font(Theme::TextStyle::Callout));
+    const int button =
+        std::max(callout.lineSpacing(), QApplication::style()->pixelMetric(QStyle::PM_ToolBarIconSize) + 6);
+    int height = 2 * 12 + body;
+    if (finding.path)
+        height += 8 + button;
+    if (const qsizetype items = finding.items.size()) {
+        const bool shows = std::any_of(finding.items.cbegin(), finding.items.cend(),
+                                       [](const ReportItem &item) { return item.path.has_value(); });
+        height += 8 + int(items) * (shows ? button : callout.lineSpacing()) + int(items - 1) * 3;
+    }
+    if (finding.about) {
+        const int room = std::max(1, width - 2 * 12 - indent);
+        const int lines = 1 + callout.horizontalAdvance(*finding.about) / room;
+        height += 8 + lines * callout.lineSpacing() + (finding.url ? 4 + callout.lineSpacing() : 0);
+    }
+    return height;
+}
+
 void FindingCard::setFinding(const Finding &finding)
 {
     m_finding = finding;
@@ -280,12 +339,6 @@ void FindingCard::setFinding(const Finding &finding)
         m_about->set(AuditText::text(*finding.about), finding.url);
 }
 
-QLabel *ItemRow::textLabel() const
-{
-    return m_text;
-}
+QLabel *ItemRow::textLabel() const { return m_text; }
 
-QString ItemRow::fullText() const
-{
-    return m_text->fullText();
-}
+QString ItemRow::fullText() const { return m_text->fullText(); }

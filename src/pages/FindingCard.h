@@ -24,6 +24,8 @@ public:
 
     void setFinding(const Finding &finding);
     const Finding &finding() const { return m_finding; }
+    // About how tall the card of `finding` is at `width`, without making it.
+    static int estimatedHeight(const Finding &finding, int width);
 
     QLabel *valueLabel() const { return m_value; }
     ElidedLabel *pathLabel() const { return m_path; }
@@ -68,5 +70,5 @@ private:
     ClampedLabel *m_text;
     QWidget *m_badge;
     QToolButton *m_show;
-    std::optional<QString> m_path;
+    std::optional<ReportItem> m_item;
 };

@@ -20,30 +20,56 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int maxWidth = PageColumn::maximumWidth;
+constexpr int spacing = 16;
+
+QVBoxLayout *stack(QWidget *widget)
+{
+    auto *column = new QVBoxLayout(widget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    return column;
+}
+
+bool sameCard(const Finding &shown, const Finding &finding)
+{
+    return shown.id == finding.id && shown.items.size() == finding.items.size() && shown.value == finding.value
+        && shown.status == finding.status && shown.path == finding.path && shown.about == finding.about
+        && shown.url == finding.url && shown.label == finding.label;
+}
 
 } // namespace
 
+// Header and warnings sit above the cards, the notes below them: 16 points between any two.
 SectionDetailView::SectionDetailView(const ReportSection &section, QWidget *parent)
-    : QScrollArea(parent), m_page(new QWidget), m_column(new QVBoxLayout(m_page)),
-      m_header(new PageHeader(QString(), QString(), PageTint::audit))
+    : LazyColumn(0, parent), m_top(new QWidget), m_topColumn(stack(m_top)), m_bottom(new QWidget),
+      m_bottomColumn(stack(m_bottom)), m_header(new PageHeader(QString(), QString(), PageTint::audit))
 {
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_page->setMaximumWidth(maxWidth);
-    m_page->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    m_column->setContentsMargins(20, 20, 20, 20);
-    m_column->setSpacing(16);
-    m_column->addWidget(m_header);
-    m_column->addStretch(1);
-    setWidget(m_page);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setSpacing(spacing);
+    setInset({20, 20, 20, 20});
+    setMaximumContentWidth(maxWidth);
+    setEstimate(
+        [this](int index, int width) { return FindingCard::estimatedHeight(m_section.findings.at(index), width); });
+    m_topColumn->addWidget(m_header);
+    setHeader(m_top);
+    m_bottom->hide();
+    setFooter(m_bottom);
     setSection(section);
+}
+
+QList<FindingCard *> SectionDetailView::cards() const
+{
+    QList<FindingCard *> cards;
+    for (QWidget *row : builtRows())
+        cards.append(static_cast<FindingCard *>(row));
+    return cards;
 }
 
 void SectionDetailView::setSection(const ReportSection &section)
 {
+    // Another section is another page: it starts from the top with cards of its own.
+    const bool samePage = m_shown && section.title == m_section.title;
+    m_shown = true;
     m_section = section;
     m_header->setTitle(AuditText::text(section.title));
     m_header->setSystemImage(SectionIcon::name(section.title));
@@ -63,45 +89,30 @@ void SectionDetailView::setSection(const ReportSection &section)
         [&](qsizetype i) {
             auto *flag = new SymbolLabel(u"exclamationmark.triangle.fill"_s, AuditText::text(section.flags.at(i)));
             flag->setColor(Theme::Color::Orange);
+            m_topColumn->addWidget(flag);
             return flag;
         },
         [&](SymbolLabel *flag, qsizetype i) { flag->setText(AuditText::text(section.flags.at(i))); });
-    RowList::update(
-        m_cards, section.findings.size(), [&](qsizetype i) { return new FindingCard(section.findings.at(i)); },
-        [&](FindingCard *card, qsizetype i) {
-            const Finding &finding = section.findings.at(i);
-            if (card->finding().id != finding.id || card->finding().items.size() != finding.items.size()
-                || card->finding().value != finding.value || card->finding().status != finding.status
-                || card->finding().path != finding.path || card->finding().about != finding.about
-                || card->finding().label != finding.label)
-                card->setFinding(finding);
-        });
     RowList::update(
         m_notes, section.notes.size(),
         [&](qsizetype i) {
             QLabel *note = PlainLabel::wrapping(AuditText::text(section.notes.at(i)), Theme::TextStyle::Callout);
             Theme::setTextColor(note, Theme::Color::Secondary);
+            m_bottomColumn->addWidget(note);
             return note;
         },
         [&](QLabel *note, qsizetype i) { note->setText(AuditText::text(section.notes.at(i))); });
-    place();
-}
+    m_bottom->setVisible(!m_notes.isEmpty());
 
-// Header, warnings, cards, notes, in this order, each a direct child of the column.
-void SectionDetailView::place()
-{
-    int index = 1;
-    const auto put = [&](QWidget *widget) {
-        if (m_column->indexOf(widget) != index) {
-            m_column->removeWidget(widget);
-            m_column->insertWidget(index, widget);
-        }
-        ++index;
-    };
-    for (SymbolLabel *flag : std::as_const(m_flags))
-        put(flag);
-    for (FindingCard *card : std::as_const(m_cards))
-        put(card);
-    for (QLabel *note : std::as_const(m_notes))
-        put(note);
+    const int count = int(m_section.findings.size());
+    if (!samePage) {
+        setRows(count, [this](int index) { return new FindingCard(m_section.findings.at(index)); });
+        return;
+    }
+    updateRows(count, [this](QWidget *row, int index) {
+        auto *card = static_cast<FindingCard *>(row);
+        const Finding &finding = m_section.findings.at(index);
+        if (!sameCard(card->finding(), finding))
+            card->setFinding(finding);
+    });
 }

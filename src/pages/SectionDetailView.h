@@ -1,8 +1,7 @@
 #pragma once
 
 #include "report/Report.h"
-
-#include <QScrollArea>
+#include "widgets/LazyColumn.h"
 
 class AboutText;
 class FindingCard;
@@ -12,8 +11,9 @@ class QVBoxLayout;
 class SymbolLabel;
 
 // The page of one report section: header with its explanation, the audit's warnings, one card
-// per finding and the notes. A new state of the same section updates the page in place.
-class SectionDetailView : public QScrollArea
+// per finding and the notes. Cards are made as they scroll into view, so a section of hundreds of
+// findings opens at once; a new state of the same section updates the page in place.
+class SectionDetailView : public LazyColumn
 {
     Q_OBJECT
 
@@ -25,18 +25,19 @@ public:
 
     PageHeader *header() const { return m_header; }
     QList<SymbolLabel *> flagRows() const { return m_flags; }
-    QList<FindingCard *> cards() const { return m_cards; }
+    // The cards made so far, in report order.
+    QList<FindingCard *> cards() const;
     QList<QLabel *> noteRows() const { return m_notes; }
 
 private:
-    void place();
-
     ReportSection m_section;
-    QWidget *m_page;
-    QVBoxLayout *m_column;
+    bool m_shown = false;
+    QWidget *m_top;
+    QVBoxLayout *m_topColumn;
+    QWidget *m_bottom;
+    QVBoxLayout *m_bottomColumn;
     PageHeader *m_header;
     AboutText *m_intro = nullptr;
     QList<SymbolLabel *> m_flags;
-    QList<FindingCard *> m_cards;
     QList<QLabel *> m_notes;
 };
