@@ -9,6 +9,7 @@
 #include "widgets/Card.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/PageColumn.h"
+#include "widgets/PageHeader.h"
 #include "widgets/Theme.h"
 #include "window/DetailPane.h"
 #include "window/MainToolbar.h"
@@ -280,22 +281,19 @@ TEST_F(FrameLookTest, TheOverviewScrollsAsOneColumnUnderThePagesWidthRule)
     EXPECT_LT(overview->header()->mapTo(overview, QPoint(0, 0)).y(), headerTop - scroll->maximum() / 2);
     scroll->setValue(0);
 
-    // At full width every page keeps to the same column, starting at the same place.
+    // At full width every page keeps to the same column, starting at the same place: the
+    // overview's figures line up with the other pages' headers.
     window.resize(1920, 1200);
     settle();
-    const auto column = [&]() -> QRect {
-        QWidget *page = window.detail()->currentPage();
-        QWidget *content = page == overview ? overview->column() : qobject_cast<QScrollArea *>(page)->widget();
-        return {content->mapTo(&window, QPoint(0, 0)), content->size()};
-    };
-    const QRect overviewColumn = column();
-    EXPECT_EQ(overviewColumn.width(), PageColumn::maximumWidth);
+    EXPECT_EQ(overview->column()->width(), PageColumn::maximumWidth);
+    const QRect figures = areaOf(overview->header());
     for (const QString &selection : {u"Mail and documents"_s, u"cleanup"_s, u"search"_s}) {
         model.setSelection(selection);
         settle();
-        ASSERT_NE(qobject_cast<QScrollArea *>(window.detail()->currentPage()), nullptr) << selection.toStdString();
-        EXPECT_EQ(column().width(), overviewColumn.width()) << selection.toStdString();
-        EXPECT_EQ(column().left(), overviewColumn.left()) << selection.toStdString();
+        auto *header = window.detail()->currentPage()->findChild<PageHeader *>();
+        ASSERT_NE(header, nullptr) << selection.toStdString();
+        EXPECT_EQ(areaOf(header).width(), figures.width()) << selection.toStdString();
+        EXPECT_EQ(areaOf(header).left(), figures.left()) << selection.toStdString();
     }
 }
 
