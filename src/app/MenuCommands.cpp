@@ -6,6 +6,7 @@
 #include "updater/Updater.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QKeySequence>
 #include <QMenu>
@@ -48,6 +49,13 @@ MenuCommands::MenuCommands(AuditModel &model, Updater &updater, OpenWindow openW
     m_copyReport = command(Text::tr("Copy Report", "Menu item: copies the report as text"),
                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { m_model.copyReport(); });
 
+    // A Mac moves it to the application menu; elsewhere it ends the File menu. The keys are spelled
+    // out: QKeySequence::Quit is empty where the platform names no Quit keys.
+    m_quit = command(withProduct(Text::tr("Quit %@", "Menu item; %@ is the product name")),
+                     QKeySequence(Qt::CTRL | Qt::Key_Q),
+                     [] { QCoreApplication::quit(); });
+    m_quit->setMenuRole(QAction::QuitRole);
+
     m_welcome = opening(withProduct(Text::tr("Welcome to %@", "Menu item; %@ is the product name")), {},
                         [this] { m_model.setShowWelcome(true); });
     m_accessSetup = opening(Text::tr("Set Up Full Disk Access…", "Menu item"), {},
@@ -77,6 +85,8 @@ void MenuCommands::fill(QMenuBar *bar) const
     file->addActions({m_runAudit, m_wordSearch, m_cleanupWizard});
     file->addSeparator();
     file->addActions({m_saveReport, m_savePDF, m_copyReport});
+    file->addSeparator();
+    file->addAction(m_quit);
 
     QMenu *help = bar->addMenu(Text::tr("Help", "Menu title"));
     help->addActions({m_about, m_checkForUpdates});

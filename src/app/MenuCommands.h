@@ -36,6 +36,7 @@ public:
     QAction *saveReport() const { return m_saveReport; }
     QAction *savePDF() const { return m_savePDF; }
     QAction *copyReport() const { return m_copyReport; }
+    QAction *quit() const { return m_quit; }
     QAction *welcome() const { return m_welcome; }
     QAction *accessSetup() const { return m_accessSetup; }
     // The Help menu's links, in menu order; each holds its address as its data.
@@ -60,6 +61,7 @@ private:
     QAction *m_saveReport;
     QAction *m_savePDF;
     QAction *m_copyReport;
+    QAction *m_quit;
     QAction *m_welcome;
     QAction *m_accessSetup;
     QList<QAction *> m_links;

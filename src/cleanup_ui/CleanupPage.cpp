@@ -2,6 +2,7 @@
 
 #include "cleanup_ui/OutcomeView.h"
 #include "model/AuditModel.h"
+#include "widgets/PageColumn.h"
 #include "widgets/PageHeader.h"
 #include "widgets/Spring.h"
 
@@ -16,8 +17,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int maxWidth = 760;
 
 // Fades `widget` from `from` to `to` on the spring; `done` runs at the end.
 void fade(QWidget *widget, qreal from, qreal to, std::function<void()> done = {})
@@ -52,18 +51,13 @@ CleanupPage::CleanupPage(AuditModel &model, const QString &title, const QString 
       m_header(new PageHeader(title, systemImage, tint, intro)), m_content(content),
       m_hadOutcome(model.cleanupOutcome().has_value()), m_scroll(new QVariantAnimation(this))
 {
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_column->setMaximumWidth(maxWidth);
     m_layout->setContentsMargins(20, 20, 20, 20);
     m_layout->setSpacing(16);
     m_layout->addWidget(m_header);
     m_layout->addWidget(m_content);
     m_layout->addStretch(1);
-    setWidget(m_column);
+    PageColumn::frame(this, m_column);
 
     m_scroll->setStartValue(0.0);
     m_scroll->setEndValue(1.0);

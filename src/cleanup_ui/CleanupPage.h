@@ -13,9 +13,9 @@ class PageHeader;
 class QVBoxLayout;
 class QVariantAnimation;
 
-// The frame of every clean-up page: one scrolling column, at most 760 points wide and kept at the
-// leading edge, holding the page header, the page's own content and, on the page where the last
-// clean-up was started, that clean-up's result panel.
+// The frame of every clean-up page: one scrolling column under the pages' width rule (PageColumn),
+// holding the page header, the page's own content and, on the page where the last clean-up was
+// started, that clean-up's result panel.
 //
 //     auto *page = new CleanupPage(model, Text::tr("Clean Up"), u"trash"_s, PageTint::cleanUp,
 //                                  Text::tr("Clear the traces …"), content);

@@ -7,9 +7,11 @@
 #include "platform/Text.h"
 #include "widgets/StatTile.h"
 
+#include <QEvent>
 #include <QFutureWatcher>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -29,6 +31,14 @@ OverviewHeader::OverviewHeader(AuditModel &model, QWidget *parent)
     m_freed->setClickable(true);
     connect(m_freed, &StatTile::clicked, &model, [&model] { model.setSelection(u"cleanup"_s); });
 
+    // In a narrow window a caption takes a second line rather than widen the page past the window;
+    // the row's tiles keep one height.
+    for (StatTile *tile : {m_places, m_freed, m_free}) {
+        for (QLabel *caption : tile->findChildren<QLabel *>())
+            caption->setWordWrap(true);
+        tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+
     auto *tiles = new QHBoxLayout;
     tiles->setSpacing(12);
     tiles->addWidget(m_places, 1);
@@ -45,13 +55,16 @@ OverviewHeader::OverviewHeader(AuditModel &model, QWidget *parent)
     m_dim->setEnabled(false);
     setGraphicsEffect(m_dim);
 
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+
     connect(&model, &AuditModel::freeSpaceNowChanged, this, &OverviewHeader::refresh);
 }
 
 void OverviewHeader::refresh()
 {
     const bool running = m_model.isRunning();
-    setEnabled(!running);
+    setTakesInput(!running);
     m_dim->setEnabled(running);
     m_dim->setOpacity(running ? dimmed : 1.0);
 
@@ -69,6 +82,46 @@ void OverviewHeader::refresh()
     }
     const std::optional<qint64> &free = m_model.freeSpaceNow();
     m_free->setValue(free ? ByteCount::format(*free) : ellipsis);
+}
+
+// The header is held still rather than disabled: a disabled widget draws in the disabled colours,
+// and under the opacity that would dim its text twice while the badges kept their colour.
+void OverviewHeader::setTakesInput(bool takes)
+{
+    if (takes == m_takesInput)
+        return;
+    m_takesInput = takes;
+    if (takes) {
+        for (auto it = m_focusPolicies.cbegin(); it != m_focusPolicies.cend(); ++it)
+            it.key()->setFocusPolicy(it.value());
+        m_focusPolicies.clear();
+        return;
+    }
+    for (QWidget *child : findChildren<QWidget *>()) {
+        if (child->focusPolicy() == Qt::NoFocus)
+            continue;
+        m_focusPolicies.insert(child, child->focusPolicy());
+        child->setFocusPolicy(Qt::NoFocus);
+        if (child->hasFocus())
+            child->clearFocus();
+    }
+}
+
+bool OverviewHeader::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_takesInput) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void OverviewHeader::showEvent(QShowEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 
 class AuditModel;
@@ -17,6 +18,8 @@ public:
     explicit OverviewHeader(AuditModel &model, QWidget *parent = nullptr);
 
     void refresh();
+    // False while an audit runs: clicks and keys then do nothing here.
+    bool takesInput() const { return m_takesInput; }
     StatTile *placesTile() const { return m_places; }
     StatTile *freedTile() const { return m_freed; }
     StatTile *freeTile() const { return m_free; }
@@ -24,9 +27,11 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void readFreeSpace();
+    void setTakesInput(bool takes);
 
     AuditModel &m_model;
     StatTile *m_places;
@@ -35,4 +40,7 @@ private:
     QuickActions *m_actions;
     QGraphicsOpacityEffect *m_dim;
     bool m_reading = false;
+    bool m_takesInput = true;
+    // The focus policies put aside while input is held back.
+    QHash<QWidget *, Qt::FocusPolicy> m_focusPolicies;
 };

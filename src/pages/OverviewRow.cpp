@@ -12,7 +12,7 @@
 using namespace Qt::StringLiterals;
 
 OverviewRow::OverviewRow(bool chevron, QWidget *parent)
-    : QWidget(parent), m_symbol(new SymbolView), m_title(PlainLabel::make({}, Theme::TextStyle::Body, QFont::Medium)),
+    : QWidget(parent), m_symbol(new SymbolView), m_title(PlainLabel::wrapping({}, Theme::TextStyle::Body, QFont::Medium)),
       m_detail(PlainLabel::wrapping({}, Theme::TextStyle::Callout))
 {
     setCursor(Qt::PointingHandCursor);

@@ -9,9 +9,11 @@
 #include "audit/AuditText.h"
 #include "platform/DateStyle.h"
 #include "platform/Text.h"
+#include "widgets/PageColumn.h"
 #include "widgets/PlainLabel.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QScrollArea>
@@ -39,11 +41,13 @@ constexpr std::array kindLooks{
     KindLook{AuditChange::Kind::shrank, {u"arrow.down.circle.fill", Theme::Color::Green}},
 };
 
+constexpr QMargins headingInset{8, 10, 8, 4};
+
 QLabel *sectionTitle(const QString &text)
 {
     QLabel *label = PlainLabel::make(text, Theme::TextStyle::Subheadline, QFont::DemiBold);
     Theme::setTextColor(label, Theme::Color::Secondary);
-    label->setContentsMargins(8, 10, 8, 4);
+    label->setContentsMargins(headingInset);
     return label;
 }
 
@@ -58,9 +62,10 @@ QLabel *secondaryLine(const QString &text)
 } // namespace
 
 OverviewView::OverviewView(AuditModel &model, QWidget *parent)
-    : QWidget(parent), m_model(model), m_header(new OverviewHeader(model)), m_changes(new QWidget),
-      m_changesTitle(sectionTitle({})), m_nothing(secondaryLine(Text::tr("Nothing has changed."))),
-      m_changeList(new QVBoxLayout), m_more(secondaryLine({})), m_sectionsTitle(sectionTitle(Text::tr("Overview"))),
+    : QWidget(parent), m_model(model), m_scroll(new QScrollArea), m_column(new QWidget),
+      m_header(new OverviewHeader(model)), m_changes(new QWidget), m_changesTitle(sectionTitle({})),
+      m_nothing(secondaryLine(Text::tr("Nothing has changed."))), m_changeList(new QVBoxLayout),
+      m_more(secondaryLine({})), m_sectionsTitle(PlainLabel::make(Text::tr("Overview"))),
       m_auditing(new AuditingLabel(Text::tr("Auditing"))), m_sectionList(new QVBoxLayout)
 {
     auto *headerArea = new QWidget;
@@ -83,33 +88,41 @@ OverviewView::OverviewView(AuditModel &model, QWidget *parent)
     changes->addLayout(m_changeList);
     changes->addWidget(m_more);
 
-    Theme::setTextStyle(m_auditing, Theme::TextStyle::Subheadline, QFont::DemiBold);
-    Theme::setTextColor(m_auditing, Theme::Color::Secondary);
-    m_auditing->setContentsMargins(8, 10, 8, 4);
+    // "Overview" and the "Auditing" that stands in for it during an audit share one inset, so the
+    // heading stays in place when the audit ends.
+    auto *heading = new QWidget;
+    auto *headingRow = new QHBoxLayout(heading);
+    headingRow->setContentsMargins(headingInset);
+    headingRow->setSpacing(0);
+    for (QWidget *title : {static_cast<QWidget *>(m_sectionsTitle), static_cast<QWidget *>(m_auditing)}) {
+        Theme::setTextStyle(title, Theme::TextStyle::Subheadline, QFont::DemiBold);
+        Theme::setTextColor(title, Theme::Color::Secondary);
+        headingRow->addWidget(title, 0, Qt::AlignLeft);
+    }
+    headingRow->addStretch(1);
     m_sectionList->setSpacing(0);
 
-    auto *list = new QWidget;
-    auto *listColumn = new QVBoxLayout(list);
-    listColumn->setContentsMargins(12, 4, 12, 12);
-    listColumn->setSpacing(0);
-    listColumn->addWidget(m_changes);
-    listColumn->addWidget(m_sectionsTitle);
-    listColumn->addWidget(m_auditing, 0, Qt::AlignLeft);
-    listColumn->addLayout(m_sectionList);
-    listColumn->addStretch(1);
+    auto *list = new QVBoxLayout;
+    list->setContentsMargins(12, 4, 12, 12);
+    list->setSpacing(0);
+    list->addWidget(m_changes);
+    list->addWidget(heading);
+    list->addLayout(m_sectionList);
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(list);
+    // The figures and quick actions scroll with the list: at the smallest window they would
+    // otherwise leave room for only a few rows.
+    auto *column = new QVBoxLayout(m_column);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(headerArea);
+    column->addWidget(divider);
+    column->addLayout(list);
+    column->addStretch(1);
+    PageColumn::frame(m_scroll, m_column);
 
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    page->addWidget(headerArea);
-    page->addWidget(divider);
-    page->addWidget(scroll, 1);
+    page->addWidget(m_scroll);
 
     connect(&model, &AuditModel::sectionsChanged, this, &OverviewView::scheduleRefresh);
     connect(&model, &AuditModel::isRunningChanged, this, &OverviewView::refreshNow);

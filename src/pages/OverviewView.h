@@ -38,6 +38,9 @@ public:
     // Applies the model's state now instead of on the next coalesced refresh.
     void refreshNow();
 
+    QScrollArea *scrollArea() const { return m_scroll; }
+    // The page's content, under the pages' width rule.
+    QWidget *column() const { return m_column; }
     OverviewHeader *header() const { return m_header; }
     QWidget *changesSection() const { return m_changes; }
     QLabel *changesTitle() const { return m_changesTitle; }
@@ -57,6 +60,8 @@ private:
     void refreshSections();
 
     AuditModel &m_model;
+    QScrollArea *m_scroll;
+    QWidget *m_column;
     OverviewHeader *m_header;
     QWidget *m_changes;
     QLabel *m_changesTitle;

@@ -7,6 +7,7 @@
 #include "pages/SearchResults.h"
 #include "platform/Text.h"
 #include "widgets/Card.h"
+#include "widgets/PageColumn.h"
 #include "widgets/PageHeader.h"
 #include "widgets/PageTint.h"
 #include "widgets/PlainLabel.h"
@@ -27,7 +28,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int maxWidth = 760;
 constexpr int frameMs = 16;
 
 QHBoxLayout *bareRow(QWidget *owner, int spacing = -1)
@@ -47,13 +47,8 @@ SearchView::SearchView(AuditModel &model, QWidget *parent)
       m_error(new Card), m_errorText(PlainLabel::wrapping({}, Theme::TextStyle::Callout)), m_divider(new QFrame),
       m_results(new QWidget), m_resultColumn(new QVBoxLayout(m_results))
 {
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto *page = new QWidget;
-    page->setMaximumWidth(maxWidth);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(16);
@@ -102,7 +97,7 @@ SearchView::SearchView(AuditModel &model, QWidget *parent)
     m_resultColumn->setSpacing(16);
     column->addWidget(m_results);
     column->addStretch(1);
-    setWidget(page);
+    PageColumn::frame(this, page);
 
     connect(m_field, &QLineEdit::textEdited, &model, &AuditModel::setSearchText);
     connect(m_field, &QLineEdit::returnPressed, &model, &AuditModel::startSearch);

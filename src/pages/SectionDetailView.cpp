@@ -2,6 +2,7 @@
 
 #include "pages/AboutText.h"
 #include "pages/FindingCard.h"
+#include "widgets/PageColumn.h"
 #include "widgets/PageHeader.h"
 #include "widgets/PageTint.h"
 #include "widgets/RowList.h"
@@ -18,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int maxWidth = 760;
+constexpr int maxWidth = PageColumn::maximumWidth;
 constexpr int spacing = 16;
 
 QVBoxLayout *stack(QWidget *widget)

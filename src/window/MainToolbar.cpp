@@ -1,28 +1,39 @@
 #include "window/MainToolbar.h"
 
+#include "window/ToolbarButton.h"
 #include "window/WindowText.h"
 #include "model/AuditModel.h"
 #include "platform/Text.h"
 #include "widgets/PlainLabel.h"
 #include "widgets/Spinner.h"
-#include "widgets/Symbols.h"
 #include "widgets/Theme.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
+#include <QPainter>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// The action's button, placed on the bar; the bar's item that holds it shows and hides it.
+QAction *place(QToolBar *bar, QAction *action, const QString &symbol)
+{
+    auto *button = new ToolbarButton(symbol);
+    button->setDefaultAction(action);
+    return bar->addWidget(button);
+}
+
 QAction *toggle(QToolBar *bar, const QString &title, const QString &symbol, const QString &tip, bool on)
 {
-    QAction *action = bar->addAction(Symbols::icon(symbol), title);
+    auto *action = new QAction(title, bar);
     action->setCheckable(true);
     action->setChecked(on);
     action->setToolTip(tip);
+    place(bar, action, symbol);
     return action;
 }
 
@@ -30,12 +41,15 @@ QAction *toggle(QToolBar *bar, const QString &title, const QString &symbol, cons
 
 MainToolbar::MainToolbar(AuditModel &model, QWidget *parent)
     : QToolBar(parent), m_model(model), m_subtitle(PlainLabel::make({}, Theme::TextStyle::Callout)),
-      m_export(new QToolButton)
+      m_export(new ToolbarButton(u"square.and.arrow.up"_s))
 {
     setMovable(false);
     setFloatable(false);
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setIconSize({16, 16});
+    // A unified toolbar's rhythm: items 8 points apart, the bar 6 points around them.
+    setContentsMargins(8, 6, 8, 6);
+    layout()->setSpacing(8);
 
     m_subtitle->setContentsMargins(8, 0, 8, 0);
     m_subtitle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -61,22 +75,29 @@ MainToolbar::MainToolbar(AuditModel &model, QWidget *parent)
     connect(menu->addAction(Text::tr("Copy as Text")), &QAction::triggered, &model, &AuditModel::copyReport);
     m_export->setMenu(menu);
     m_export->setPopupMode(QToolButton::InstantPopup);
-    m_export->setIcon(Symbols::icon(u"square.and.arrow.up"_s));
     m_export->setText(Text::tr("Export"));
     m_export->setToolTip(Text::tr("Save or copy the report as text"));
-    m_export->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     addWidget(m_export);
 
     m_spinner = addWidget(new Spinner);
-    m_stop = addAction(Symbols::icon(u"stop.fill"_s), Text::tr("Stop"));
+    m_stop = new QAction(Text::tr("Stop"), this);
     connect(m_stop, &QAction::triggered, &model, &AuditModel::stop);
-    m_run = addAction(Symbols::icon(u"play.fill"_s), Text::tr("Run Audit"));
+    m_stopItem = place(this, m_stop, u"stop.fill"_s);
+    m_run = new QAction(Text::tr("Run Audit"), this);
     connect(m_run, &QAction::triggered, &model, &AuditModel::start);
+    m_runItem = place(this, m_run, u"play.fill"_s);
 
     for (auto signal : {&AuditModel::isRunningChanged, &AuditModel::sectionsChanged, &AuditModel::currentStepChanged,
                         &AuditModel::metaChanged})
         connect(&model, signal, this, &MainToolbar::refresh);
     refresh();
+}
+
+void MainToolbar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), Theme::color(Theme::Color::Separator));
 }
 
 void MainToolbar::refresh()
@@ -85,6 +106,8 @@ void MainToolbar::refresh()
     m_subtitle->setText(WindowText::subtitle(running, m_model.currentStep(), m_model.meta()));
     m_export->setEnabled(!running && !m_model.sections().isEmpty());
     m_spinner->setVisible(running);
-    m_stop->setVisible(running);
-    m_run->setVisible(!running);
+    for (QAction *stop : {m_stop, m_stopItem})
+        stop->setVisible(running);
+    for (QAction *run : {m_run, m_runItem})
+        run->setVisible(!running);
 }

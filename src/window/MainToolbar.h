@@ -6,6 +6,7 @@ class AuditModel;
 class QAction;
 class QLabel;
 class QToolButton;
+class ToolbarButton;
 class Spinner;
 
 // The window's toolbar: the subtitle, the two audit options, the Export menu and Run or Stop.
@@ -23,6 +24,10 @@ public:
     QAction *runAction() const { return m_run; }
     QAction *stopAction() const { return m_stop; }
 
+protected:
+    // Flat, as a unified toolbar: the window's colour with a hairline below.
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void refresh();
 
@@ -33,5 +38,7 @@ private:
     QToolButton *m_export;
     QAction *m_spinner;
     QAction *m_stop;
+    QAction *m_stopItem;
     QAction *m_run;
+    QAction *m_runItem;
 };

@@ -8,14 +8,17 @@
 #include "model/AuditModel.h"
 #include "updater/Updater.h"
 
+#include <QResizeEvent>
 #include <QSplitter>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int sidebarWidth = 260;
 constexpr QSize defaultSize{1120, 700};
 constexpr QSize smallestSize{860, 540};
+// The detail pane keeps this much of the window before the sidebar widens into it, so the
+// smallest window's pages are never clipped: there the sidebar stays at its ideal width.
+constexpr int detailRoom = smallestSize.width() - Sidebar::idealWidth;
 } // namespace
 
 MainWindow::MainWindow(AuditModel &model, QWidget *parent)
@@ -29,7 +32,12 @@ MainWindow::MainWindow(AuditModel &model, QWidget *parent)
     m_splitter->setCollapsible(1, false);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({sidebarWidth, defaultSize.width() - sidebarWidth});
+    // A hairline between sidebar and content, as on a Mac, rather than a grip.
+    m_splitter->setHandleWidth(1);
+    QSplitterHandle *divider = m_splitter->handle(1);
+    divider->setAutoFillBackground(true);
+    divider->setBackgroundRole(QPalette::Mid);
+    m_splitter->setSizes({m_sidebar->wantedWidth(), defaultSize.width() - m_sidebar->wantedWidth()});
     setCentralWidget(m_splitter);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
     setUnifiedTitleAndToolBarOnMac(true);
@@ -38,6 +46,30 @@ MainWindow::MainWindow(AuditModel &model, QWidget *parent)
     setMinimumSize(smallestSize);
     setWindowTitle(WindowText::title(model.isRunning()));
     connect(&model, &AuditModel::isRunningChanged, this, &MainWindow::auditStartedOrEnded);
+    connect(m_sidebar, &Sidebar::wantedWidthGrew, this, &MainWindow::fitSidebar);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    fitSidebar();
+}
+
+void MainWindow::fitSidebar()
+{
+    const QList<int> sizes = m_splitter->sizes();
+    if (sizes.size() != 2 || !isVisible())
+        return;
+    const int total = sizes.at(0) + sizes.at(1);
+    const int most = std::max(Sidebar::idealWidth, total - detailRoom);
+    // Wider for whole titles while there is room, narrower when the window leaves none; a width
+    // the user chose in between stays.
+    int width = sizes.at(0);
+    if (width < m_sidebar->wantedWidth())
+        width = std::min(m_sidebar->wantedWidth(), most);
+    width = std::min(width, std::max(most, m_sidebar->minimumWidth()));
+    if (width != sizes.at(0))
+        m_splitter->setSizes({width, total - width});
 }
 
 void MainWindow::auditStartedOrEnded()

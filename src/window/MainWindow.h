@@ -22,8 +22,12 @@ public:
     MainToolbar *toolbar() const { return m_toolbar; }
     QSplitter *splitter() const { return m_splitter; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void auditStartedOrEnded();
+    void fitSidebar();
 
     AuditModel &m_model;
     Sidebar *m_sidebar;

@@ -8,9 +8,14 @@
 #include "model/AuditModel.h"
 #include "platform/Text.h"
 #include "widgets/Theme.h"
+#include "widgets/ThemeStyle.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 
 using namespace Qt::StringLiterals;
 
@@ -18,7 +23,45 @@ namespace {
 
 constexpr int tagRole = Qt::UserRole;
 constexpr QSize rowSize{0, 28};
-// Coalesces the many republications of a running audit into one redraw per frame.
+// The sidebar widens to show whole titles, up to this; longer ones are cut.
+constexpr int widestSidebar = 320;
+constexpr qreal highlightRadius = 5;
+
+// A source list: the selection as a rounded highlight inset from the sidebar's edges, and the group
+// headings in the secondary style, starting where the rows' icons start. The rows' own views draw
+// their contents over the highlight.
+class SourceListDelegate : public QStyledItemDelegate
+{
+public:
+    explicit SourceListDelegate(Sidebar *sidebar) : QStyledItemDelegate(sidebar), m_sidebar(sidebar) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (option.state.testFlag(QStyle::State_Selected)) {
+            const QRectF box = QRectF(option.rect).adjusted(SidebarLabel::highlightInset, 1,
+                                                             -SidebarLabel::highlightInset, -1);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(m_sidebar->isEmphasized() ? Theme::color(Theme::Color::Accent)
+                                                        : Theme::color(Theme::Color::Gray, 0.24));
+            painter->drawRoundedRect(box, highlightRadius, highlightRadius);
+        } else if (!index.parent().isValid() && !index.flags().testFlag(Qt::ItemIsSelectable)) {
+            const int inset = SidebarLabel::contentInset + (SidebarLabel::iconSlot - SidebarLabel::iconSize) / 2;
+            const QRect text = option.rect.adjusted(inset, 0, -SidebarLabel::contentInset, -3);
+            painter->setFont(index.data(Qt::FontRole).value<QFont>());
+            painter->setPen(Theme::color(Theme::Color::Secondary));
+            painter->drawText(text, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                              painter->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight,
+                                                                text.width()));
+        }
+        painter->restore();
+    }
+
+private:
+    Sidebar *m_sidebar;
+};
+
 qsizetype countOf(PageRegistry::Count count, const AuditModel &model, const WindowFigures::Cleanup &cleanup)
 {
     using enum PageRegistry::Count;
@@ -52,6 +95,10 @@ Sidebar::Sidebar(AuditModel &model, QWidget *parent) : QTreeWidget(parent), m_mo
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMinimumWidth(230);
+    setItemDelegate(new SourceListDelegate(this));
+    // A source list shows its focus through the selection's colour, not a ring.
+    ThemeStyle::setFocusRingHidden(this);
+    applyLook();
 
     using PageRegistry::Group;
     QTreeWidgetItem *group = invisibleRootItem();
@@ -88,7 +135,6 @@ QTreeWidgetItem *Sidebar::addGroup(const QString &title)
     auto *item = new QTreeWidgetItem(this, {title});
     item->setFlags(Qt::ItemIsEnabled);
     item->setFont(0, Theme::font(Theme::TextStyle::Caption, QFont::DemiBold));
-    item->setForeground(0, Theme::color(Theme::Color::Secondary));
     item->setSizeHint(0, rowSize);
     item->setExpanded(true);
     return item;
@@ -192,10 +238,15 @@ void Sidebar::refreshAuditGroup()
         auto *item = new QTreeWidgetItem(m_audit);
         item->setFlags(Qt::ItemIsEnabled);
         item->setSizeHint(0, rowSize);
+        // Wrapped so it starts where the rows' titles start.
+        auto *row = new QWidget;
+        auto *inset = new QHBoxLayout(row);
+        inset->setContentsMargins(SidebarLabel::titleInset, 0, 0, 0);
         auto *label = new AuditingLabel(Text::tr("Auditing"));
-        label->setContentsMargins(10, 0, 0, 0);
         Theme::setTextColor(label, Theme::Color::Secondary);
-        setItemWidget(item, 0, label);
+        inset->addWidget(label, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        inset->addStretch(1);
+        setItemWidget(item, 0, row);
         return;
     }
 
@@ -215,6 +266,83 @@ void Sidebar::refreshAuditGroup()
     }
     while (m_audit->childCount() > sections.size())
         delete m_audit->takeChild(m_audit->childCount() - 1);
+    if (const int wanted = wantedWidth(); wanted > m_wantedWidth) {
+        m_wantedWidth = wanted;
+        updateGeometry();
+        Q_EMIT wantedWidthGrew();
+    }
+}
+
+int Sidebar::wantedWidth() const
+{
+    int widest = idealWidth;
+    for (QTreeWidgetItemIterator it(const_cast<Sidebar *>(this)); *it; ++it) {
+        if (auto *row = qobject_cast<SidebarLabel *>(itemWidget(*it, 0)))
+            widest = std::max(widest, row->fullWidth());
+    }
+    return std::min(widest, widestSidebar);
+}
+
+QSize Sidebar::sizeHint() const
+{
+    return {wantedWidth(), QTreeWidget::sizeHint().height()};
+}
+
+bool Sidebar::isEmphasized() const
+{
+    return hasFocus() && isActiveWindow();
+}
+
+void Sidebar::focusInEvent(QFocusEvent *event)
+{
+    QTreeWidget::focusInEvent(event);
+    markSelectedRows();
+}
+
+void Sidebar::focusOutEvent(QFocusEvent *event)
+{
+    QTreeWidget::focusOutEvent(event);
+    markSelectedRows();
+}
+
+bool Sidebar::event(QEvent *event)
+{
+    const bool handled = QTreeWidget::event(event);
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        markSelectedRows();
+        break;
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::StyleChange:
+        applyLook();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void Sidebar::applyLook()
+{
+    // A tint of its own sets the sidebar apart from the content beside it.
+    QPalette pal = palette();
+    const QColor window = Theme::color(Theme::Color::WindowBackground);
+    const QColor tint = Theme::color(Theme::Color::Gray, Theme::scheme() == Theme::Scheme::Dark ? 0.10 : 0.12);
+    const qreal a = tint.alphaF();
+    const QColor background = QColor::fromRgbF(float(tint.redF() * a + window.redF() * (1 - a)),
+                                               float(tint.greenF() * a + window.greenF() * (1 - a)),
+                                               float(tint.blueF() * a + window.blueF() * (1 - a)));
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window})
+        pal.setColor(role, background);
+    // The highlight is the delegate's; the view's own full-width one is painted clear.
+    pal.setColor(QPalette::Highlight, Qt::transparent);
+    setPalette(pal);
+    // Rows keep their full width when the list outgrows the window: a scroll bar that is not laid
+    // over the rows stays hidden, and the list still scrolls with the wheel and the keys.
+    const bool overlay = style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, verticalScrollBar());
+    setVerticalScrollBarPolicy(overlay ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    viewport()->update();
 }
 
 void Sidebar::showSelection()
@@ -244,8 +372,10 @@ void Sidebar::takeSelection()
 
 void Sidebar::markSelectedRows()
 {
+    const auto selected = isEmphasized() ? SidebarLabel::Highlight::Emphasized : SidebarLabel::Highlight::Muted;
     for (QTreeWidgetItemIterator it(this); *it; ++it) {
         if (auto *row = qobject_cast<SidebarLabel *>(itemWidget(*it, 0)))
-            row->setSelected((*it)->isSelected());
+            row->setHighlight((*it)->isSelected() ? selected : SidebarLabel::Highlight::None);
     }
+    viewport()->update();
 }

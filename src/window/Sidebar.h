@@ -25,6 +25,19 @@ public:
     // Applies the report's state now instead of on the next coalesced refresh.
     void refreshNow();
 
+    // The width that shows every row's title whole, within the sidebar's limits.
+    int wantedWidth() const;
+    QSize sizeHint() const override;
+    // Whether the selection shows in the accent colour: the sidebar has the keyboard focus in the
+    // active window. Otherwise it is grey.
+    bool isEmphasized() const;
+
+    static constexpr int idealWidth = 260;
+
+Q_SIGNALS:
+    // A row came that needs more width than the sidebar wanted before.
+    void wantedWidthGrew();
+
 protected:
     // Headings and the Auditing row can't be chosen: clicks on them change nothing and the
     // arrow keys step over them.
@@ -32,6 +45,9 @@ protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
                                                          const QEvent *event = nullptr) const override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     QTreeWidgetItem *addGroup(const QString &title);
@@ -42,10 +58,12 @@ private:
     void showSelection();
     void takeSelection();
     void markSelectedRows();
+    void applyLook();
 
     AuditModel &m_model;
     QHash<QString, PageRow *> m_pageRows;
     QTreeWidgetItem *m_audit = nullptr;
     CoalescedRefresh m_refresh{this, &Sidebar::refreshNow};
     bool m_syncing = false;
+    int m_wantedWidth = idealWidth;
 };

@@ -13,14 +13,12 @@ using namespace Qt::StringLiterals;
 SidebarAccessory::SidebarAccessory(bool locked, qsizetype count, QWidget *parent)
     : QWidget(parent), m_lock(new SymbolView(u"lock.fill"_s)), m_count(PlainLabel::make({}))
 {
-    m_lock->setSymbolSize(Theme::pixelSize(Theme::TextStyle::Caption));
+    m_lock->setTextStyle(Theme::TextStyle::Caption);
     m_lock->setSlotWidth(12);
     m_lock->setFixedWidth(12);
-    m_lock->setColor(Theme::Color::Yellow);
-
     m_count->setMinimumWidth(18);
     m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Theme::setTextColor(m_count, Theme::Color::Secondary);
+    setSelectedColor(std::nullopt);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -35,6 +33,12 @@ void SidebarAccessory::set(bool locked, qsizetype count)
     m_locked = locked;
     m_lock->setOpacity(locked ? 1.0 : 0.0);
     m_count->setText(count > 0 ? Text::fill(Text::tr("%lld"), {qint64(count)}) : QString());
+}
+
+void SidebarAccessory::setSelectedColor(std::optional<Theme::Color> text)
+{
+    m_lock->setColor(text.value_or(Theme::Color::Yellow));
+    Theme::setTextColor(m_count, text.value_or(Theme::Color::Secondary));
 }
 
 QString SidebarAccessory::countText() const

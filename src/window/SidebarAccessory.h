@@ -1,6 +1,10 @@
 #pragma once
 
+#include "widgets/Theme.h"
+
 #include <QWidget>
+
+#include <optional>
 
 class QLabel;
 class SymbolView;
@@ -15,6 +19,9 @@ public:
     SidebarAccessory(bool locked, qsizetype count, QWidget *parent = nullptr);
 
     void set(bool locked, qsizetype count);
+    // On a selected row the number and the lock take the row's text colour, so they stay
+    // readable on the highlight; otherwise the number is secondary and the lock yellow.
+    void setSelectedColor(std::optional<Theme::Color> text);
     bool isLocked() const { return m_locked; }
     // The number shown; empty for a count of 0 or less.
     QString countText() const;

@@ -16,17 +16,17 @@ SidebarLabel::SidebarLabel(const QString &title, const QString &systemImage, QWi
     : QWidget(parent), m_symbol(new SymbolView(systemImage)), m_title(new ElidedLabel(title)),
       m_accessory(new SidebarAccessory(false, 0))
 {
-    m_symbol->setSymbolSize(16);
-    m_symbol->setSlotWidth(20);
-    m_symbol->setColor(Theme::Color::Accent);
+    m_symbol->setSymbolSize(iconSize);
+    m_symbol->setSlotWidth(iconSlot);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(6, 0, 8, 0);
-    row->setSpacing(7);
+    row->setContentsMargins(contentInset, 0, contentInset, 0);
+    row->setSpacing(spacing);
     row->addWidget(m_symbol, 0, Qt::AlignVCenter);
     row->addWidget(m_title, 1);
     row->addWidget(m_accessory, 0, Qt::AlignVCenter);
+    setHighlight(Highlight::None);
 }
 
 QString SidebarLabel::title() const
@@ -44,11 +44,20 @@ void SidebarLabel::setSystemImage(const QString &name)
     m_symbol->setName(name);
 }
 
-void SidebarLabel::setSelected(bool selected)
+void SidebarLabel::setHighlight(Highlight highlight)
 {
-    const Theme::Color text = selected ? Theme::Color::White : Theme::Color::Primary;
-    Theme::setTextColor(m_title, text);
-    m_symbol->setColor(selected ? Theme::Color::White : Theme::Color::Accent);
+    const bool onAccent = highlight == Highlight::Emphasized;
+    Theme::setTextColor(m_title, onAccent ? Theme::Color::White : Theme::Color::Primary);
+    m_symbol->setColor(onAccent ? Theme::Color::White : Theme::Color::Accent);
+    m_accessory->setSelectedColor(highlight == Highlight::None
+                                      ? std::nullopt
+                                      : std::optional(onAccent ? Theme::Color::White : Theme::Color::Primary));
+}
+
+int SidebarLabel::fullWidth() const
+{
+    return 2 * contentInset + iconSlot + spacing + m_title->fontMetrics().horizontalAdvance(m_title->text()) + spacing
+        + m_accessory->sizeHint().width();
 }
 
 PageRow::PageRow(const QString &title, const QString &systemImage, qsizetype count, QWidget *parent)

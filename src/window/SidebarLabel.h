@@ -13,13 +13,29 @@ class SidebarLabel : public QWidget
     Q_OBJECT
 
 public:
+    // How the row's highlight looks: none, the accent colour while the sidebar has the focus, or
+    // grey while it does not.
+    enum class Highlight { None, Emphasized, Muted };
+
+    // Measured from the sidebar's edges: the highlight is inset by `highlightInset`; the icon's slot
+    // starts, and the badge ends, `contentInset` in.
+    static constexpr int highlightInset = 10;
+    static constexpr int contentInset = highlightInset + 6;
+    static constexpr int iconSlot = 20;
+    static constexpr int iconSize = 16;
+    static constexpr int spacing = 7;
+    // Where the title starts.
+    static constexpr int titleInset = contentInset + iconSlot + spacing;
+
     SidebarLabel(const QString &title, const QString &systemImage, QWidget *parent = nullptr);
 
     QString title() const;
     void setTitle(const QString &title);
     void setSystemImage(const QString &name);
-    void setSelected(bool selected);
+    void setHighlight(Highlight highlight);
     SidebarAccessory *accessory() const { return m_accessory; }
+    // The width that shows the whole title beside the icon and the badge.
+    int fullWidth() const;
 
 private:
     SymbolView *m_symbol;

@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -148,6 +150,22 @@ TEST_F(MenuCommandsTest, ShortcutsAndRoles)
     EXPECT_EQ(commands.welcome()->text(), u"Welcome to Vellumark"_s);
     EXPECT_EQ(commands.about()->menuRole(), QAction::AboutRole);
     EXPECT_EQ(commands.runAudit()->menuRole(), QAction::NoRole);
+}
+
+TEST_F(MenuCommandsTest, ControlQQuitsFromTheFileMenu)
+{
+    // Without a Mac's application menu, Quit ends the File menu; a Mac moves it by its role.
+    QMenu *file = window.menuBar()->actions().first()->menu();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->actions().last(), commands.quit());
+    EXPECT_EQ(commands.quit()->menuRole(), QAction::QuitRole);
+    EXPECT_EQ(commands.quit()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(commands.quit()->text(), u"Quit Vellumark"_s);
+
+    QTimer::singleShot(0, &window, [this] { press(Qt::CTRL | Qt::Key_Q); });
+    // Should the shortcut do nothing, the loop ends with another code.
+    QTimer::singleShot(5000, &window, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 
 TEST_F(MenuCommandsTest, CommandsOpenTheirWindowFirst)

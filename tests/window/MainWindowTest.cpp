@@ -237,7 +237,7 @@ printf '%s\n' '{"t":"done"}'
     ASSERT_NE(audit, nullptr);
     ASSERT_EQ(audit->childCount(), 1);
     EXPECT_FALSE(audit->child(0)->flags() & Qt::ItemIsSelectable);
-    EXPECT_NE(qobject_cast<AuditingLabel *>(sidebar().itemWidget(audit->child(0), 0)), nullptr);
+    EXPECT_NE(sidebar().itemWidget(audit->child(0), 0)->findChild<AuditingLabel *>(), nullptr);
     sidebar().setCurrentItem(audit->child(0));
     EXPECT_EQ(model.selection(), u"overview"_s);
     auto *empty = shownPage<EmptyStateView>();
@@ -251,7 +251,7 @@ printf '%s\n' '{"t":"done"}'
     EXPECT_EQ(subtitle(), u"Browser extensions"_s);
     EXPECT_NE(shownPage<OverviewView>(), nullptr);
     EXPECT_EQ(window.detail()->overview()->header()->freedTile()->value(), u"…"_s);
-    EXPECT_FALSE(window.detail()->overview()->header()->isEnabled());
+    EXPECT_FALSE(window.detail()->overview()->header()->takesInput());
 
     release(u"second"_s);
     ASSERT_TRUE(waitFor([this] { return !model.isRunning(); }, std::chrono::seconds(30)));
@@ -273,7 +273,7 @@ TEST_F(MainWindowTest, AfterTheAuditOverviewAndSectionPagesShowTheReport)
     EXPECT_EQ(overview->header()->placesTile()->value(), u"3"_s);
     EXPECT_EQ(overview->header()->placesTile()->caption(), u"places with traces"_s);
     EXPECT_NE(overview->header()->freeTile()->value(), u"…"_s);
-    EXPECT_TRUE(overview->header()->isEnabled());
+    EXPECT_TRUE(overview->header()->takesInput());
     ASSERT_EQ(overview->sectionRows().size(), 2);
     EXPECT_EQ(overview->sectionRows().at(0)->detail(), u"2 with traces, 1 not present"_s);
     EXPECT_EQ(overview->sectionRows().at(1)->detail(), u"1 with traces, 1 blocked"_s);

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QScrollBar>
 #include <QImage>
 
@@ -59,28 +60,56 @@ printf '%s\n' '{"t":"done","needFullDiskAccess":true}'
 
 using WindowScreenshotTest = ScreenshotFixture;
 
+struct Size
+{
+    const char *name;
+    std::optional<QSize> size; // the window's smallest when absent
+};
+const Size kSizes[] = {{"-small", std::nullopt}, {"-large", QSize(1920, 1200)}};
+
+// The window at the smallest size and at a large screen's, each page of the report among them.
 TEST_F(WindowScreenshotTest, LightAndDark)
 {
     for (Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
         Theme::apply(scheme);
-        const QString suffix = scheme == Theme::Scheme::Light ? u"-light"_s : u"-dark"_s;
-        AuditModel fresh(defaults);
-        MainWindow window(fresh);
-        window.show();
-        shoot(window, u"empty"_s + suffix);
-        ASSERT_NE(qobject_cast<EmptyStateView *>(window.detail()->currentPage()), nullptr);
+        for (const Size &size : kSizes) {
+            const QString suffix = (scheme == Theme::Scheme::Light ? u"-light"_s : u"-dark"_s)
+                + QString::fromLatin1(size.name);
+            AuditModel fresh(defaults);
+            // The large pictures show an option that is on.
+            fresh.setIncludeTopSites(size.size.has_value());
+            MainWindow window(fresh);
+            window.resize(size.size.value_or(window.minimumSize()));
+            window.show();
+            shoot(window, u"empty"_s + suffix);
+            ASSERT_NE(qobject_cast<EmptyStateView *>(window.detail()->currentPage()), nullptr);
 
-        script(kReport);
-        fresh.start();
-        ASSERT_TRUE(waitFor([&] { return fresh.runTask() && fresh.runTask()->isFinished() && !fresh.isRunning(); },
-                            std::chrono::seconds(60)));
-        fresh.setFreeSpaceNow(212'400'000'000);
-        shoot(window, u"overview"_s + suffix);
-        ASSERT_NE(qobject_cast<OverviewView *>(window.detail()->currentPage()), nullptr);
+            // Halfway through an audit: the header dimmed, Auditing over the rows so far.
+            const qsizetype half = kReport.indexOf(u"Mail and documents"_s);
+            const qsizetype cut = kReport.lastIndexOf(u'\n', half) + 1;
+            script(waitLine(u"start"_s) + kReport.left(cut) + waitLine(u"go"_s) + kReport.mid(cut));
+            fresh.setFreeSpaceNow(212'400'000'000);
+            fresh.start();
+            // Before the first section: Auditing in the sidebar and on the empty page.
+            ASSERT_TRUE(waitFor([&] { return fresh.isRunning(); }));
+            shoot(window, u"starting"_s + suffix);
+            release(u"start"_s);
+            ASSERT_TRUE(waitFor([&] { return fresh.sections().size() == 2; }));
+            shoot(window, u"auditing"_s + suffix);
+            release(u"go"_s);
+            ASSERT_TRUE(waitFor([&] { return fresh.runTask() && fresh.runTask()->isFinished() && !fresh.isRunning(); },
+                                std::chrono::seconds(60)));
+            for (const QString &gate : {u"start"_s, u"go"_s})
+                QFile::remove(work.filePath(gate));
+            shoot(window, u"overview"_s + suffix);
+            ASSERT_NE(qobject_cast<OverviewView *>(window.detail()->currentPage()), nullptr);
 
-        fresh.setSelection(u"Browser extensions"_s);
-        shoot(window, u"section"_s + suffix);
-        ASSERT_NE(qobject_cast<SectionDetailView *>(window.detail()->currentPage()), nullptr);
+            for (qsizetype i = 0; i < fresh.sections().size(); ++i) {
+                fresh.setSelection(fresh.sections().at(i).title);
+                shoot(window, u"section%1"_s.arg(i + 1) + suffix);
+                ASSERT_NE(qobject_cast<SectionDetailView *>(window.detail()->currentPage()), nullptr);
+            }
+        }
     }
 }
 
