@@ -1,7 +1,6 @@
 #include "app/AppDelegate.h"
 
 #include "app/PressShots.h"
-#include "platform/CommandLine.h"
 #include "platform/StandardError.h"
 #include "updater/Updater.h"
 #include "video/DemoVideo.h"
@@ -11,8 +10,6 @@
 namespace AppDelegate {
 
 namespace {
-constexpr QStringView pressShotsOption = u"--press-shots";
-constexpr QStringView demoVideoOption = u"--demo-video";
 
 // 0, or 1 after the failure's text and a line break went to standard error.
 int exitStatus(const std::optional<RavozEzode::Failure> &failure)
@@ -28,9 +25,9 @@ Capture capture(const QStringList &arguments, bool demo)
 {
     if (!demo)
         return Capture::None;
-    if (CommandLine::argumentAfter(arguments, pressShotsOption))
+    if (RavozEzode::requestedFolder(arguments))
         return Capture::PressShots;
-    if (CommandLine::argumentAfter(arguments, demoVideoOption))
+    if (DemoVideo::requestedFile(arguments))
         return Capture::DemoVideo;
     return Capture::None;
 }
@@ -68,7 +65,7 @@ int recordDemoVideo(const QStringList &arguments, Defaults &defaults)
 
 bool shouldTerminateAfterLastWindowClosed(const QStringList &arguments)
 {
-    return !CommandLine::argumentAfter(arguments, demoVideoOption).has_value();
+    return !DemoVideo::requestedFile(arguments).has_value();
 }
 
 } // namespace AppDelegate

@@ -279,8 +279,8 @@ Scheme systemScheme()
 {
     if (!QCoreApplication::testAttribute(Qt::AA_SetPalette))
         return schemeOf(QGuiApplication::palette());
-    // Ours hides the platform's palette; a palette that sets no role resolves to it. Widgets are
-    // told of neither change before ours is back.
+    // Ours hides the platform's palette; a palette that sets no role resolves to it. Ours is back
+    // before control returns to the event loop, so nothing paints in the platform's colours.
     const QPalette ours = QGuiApplication::palette();
     QGuiApplication::setPalette(QPalette());
     const Scheme platform = schemeOf(QGuiApplication::palette());
