@@ -69,9 +69,10 @@ QString shownValue(const Finding &finding)
 
 QString itemText(const ReportItem &item)
 {
-    if (item.count.isEmpty())
-        return item.text;
-    return item.count + u"  "_s + item.text;
+    const QString count = item.count();
+    if (count.isEmpty())
+        return item.text();
+    return count + u"  "_s + item.text();
 }
 
 QString make(const QList<ReportSection> &sections, const std::optional<ReportMeta> &meta)

@@ -27,7 +27,7 @@ std::optional<CleanupOption> savedWindows(const Input &input)
         return std::nullopt;
     QStringList names;
     for (const ReportItem &item : input.finding.items)
-        names.append(item.text);
+        names.append(item.text());
     return plan(QStringLiteral("Saved windows of browsers and media apps"),
                 text(TEXT("Move the saved window state of these apps to the Trash, so they open without their last "
                           "windows: %@. Apps that are open now are skipped."),

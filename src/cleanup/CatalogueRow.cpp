@@ -126,7 +126,7 @@ QStringList itemPaths(const Finding &finding)
 {
     QStringList paths;
     for (const ReportItem &item : finding.items) {
-        if (const std::optional<QString> path = CatalogueFiles::usable(item.path))
+        if (const std::optional<QString> path = CatalogueFiles::usable(item.path()))
             paths.append(*path);
     }
     return paths;

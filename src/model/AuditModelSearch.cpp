@@ -29,10 +29,10 @@ AuditModel::SearchDates dates(const QList<ReportItem> &items)
 {
     AuditModel::SearchDates dated;
     for (const ReportItem &item : items) {
-        if (dated.contains(item.id))
+        if (dated.contains(item.id()))
             continue;
         if (const std::optional<QDateTime> date = SearchFilter::date(item))
-            dated.insert(item.id, *date);
+            dated.insert(item.id(), *date);
     }
     return dated;
 }

@@ -198,8 +198,8 @@ ItemRow::ItemRow(const ReportItem &item, QWidget *parent)
     Theme::setTextColor(m_count, Theme::Color::Secondary);
     m_badge->setToolTip(Text::tr("This extension can read and change every page you visit."));
     connect(m_show, &QToolButton::clicked, this, [this] {
-        if (m_item && m_item->path)
-            AuditModel::showInFinder(*m_item->path);
+        if (const std::optional<QString> path = m_item ? m_item->path() : std::nullopt)
+            AuditModel::showInFinder(*path);
     });
 
     auto *row = new QHBoxLayout(this);
@@ -215,14 +215,15 @@ ItemRow::ItemRow(const ReportItem &item, QWidget *parent)
 
 void ItemRow::setItem(const ReportItem &item)
 {
-    if (m_item && m_item->id == item.id && m_item->count == item.count && m_item->text == item.text
-        && m_item->path == item.path)
+    if (m_item == item)
         return;
     m_item = item;
-    m_count->setText(item.count);
-    m_count->setVisible(!item.count.isEmpty());
-    const std::optional<QString> name = ReportDisplay::everySiteName(item.text);
-    const QString shown = name.value_or(item.text);
+    const QString count = item.count();
+    m_count->setText(count);
+    m_count->setVisible(!count.isEmpty());
+    const QString text = item.text();
+    const std::optional<QString> name = ReportDisplay::everySiteName(text);
+    const QString shown = name.value_or(text);
     Theme::setTextStyle(m_text, Theme::TextStyle::Callout,
                         name ? std::optional(QFont::Medium) : std::optional<QFont::Weight>());
     m_text->setFullText(shown);
@@ -231,7 +232,7 @@ void ItemRow::setItem(const ReportItem &item)
     auto *row = static_cast<QHBoxLayout *>(layout());
     row->setStretchFactor(m_text, name ? 0 : 1);
     row->setStretch(3, name ? 1 : 0);
-    m_show->setVisible(item.path.has_value());
+    m_show->setVisible(item.hasPath());
 }
 
 FindingCard::FindingCard(const Finding &finding, QWidget *parent)
@@ -297,7 +298,7 @@ int FindingCard::estimatedHeight(const Finding &finding, int width)
         height += 8 + button;
     if (const qsizetype items = finding.items.size()) {
         const bool shows = std::any_of(finding.items.cbegin(), finding.items.cend(),
-                                       [](const ReportItem &item) { return item.path.has_value(); });
+                                       [](const ReportItem &item) { return item.hasPath(); });
         height += 8 + int(items) * (shows ? button : callout.lineSpacing()) + int(items - 1) * 3;
     }
     if (finding.about) {

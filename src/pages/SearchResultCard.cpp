@@ -95,20 +95,20 @@ QWidget *SearchResultCard::row(const ReportItem &item)
         m_siteBoxes.append({box, *site});
         layout->addWidget(box, 0, Qt::AlignTop);
     }
-    if (!item.count.isEmpty()) {
-        QLabel *count = PlainLabel::make(item.count, Theme::TextStyle::Callout);
+    if (const QString shown = item.count(); !shown.isEmpty()) {
+        QLabel *count = PlainLabel::make(shown, Theme::TextStyle::Callout);
         QFont digits = count->font();
         digits.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
         count->setFont(digits);
         Theme::setTextColor(count, Theme::Color::Secondary);
         layout->addWidget(count, 0, Qt::AlignTop);
     }
-    QLabel *text = PlainLabel::wrapping(item.text, Theme::TextStyle::Callout);
+    QLabel *text = PlainLabel::wrapping(item.text(), Theme::TextStyle::Callout);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text->setMaximumHeight(text->fontMetrics().lineSpacing() * 3 + 2);
     layout->addWidget(text, 1);
-    if (item.path)
-        layout->addWidget(finderButton(*item.path, {}), 0, Qt::AlignTop);
+    if (const std::optional<QString> path = item.path())
+        layout->addWidget(finderButton(*path, {}), 0, Qt::AlignTop);
     return widget;
 }
 

@@ -70,7 +70,7 @@ QList<Card> block(const ReportSection &section, const SearchFilter &filter, cons
             continue;
         Card card{finding, {}};
         for (const ReportItem &item : finding.items) {
-            const auto date = dates.constFind(item.id);
+            const auto date = dates.constFind(item.id());
             if (SearchFilter::shows(filter.period, date == dates.constEnd() ? std::nullopt : std::optional(*date), now))
                 card.items.append(item);
         }

@@ -60,6 +60,11 @@ QString findingKey(const QString &sectionTitle, const QString &label)
     return sectionTitle + QChar(0x1F) + label;
 }
 
+struct ReportBuilderAccess
+{
+    static Utf8Arena &itemTexts(ReportBuilder &builder) { return builder.m_itemTexts; }
+};
+
 namespace {
 
 // The record types and what each does to the builder. Records that have nothing to attach to
@@ -160,13 +165,11 @@ const std::pair<QString, Apply> kRecordTypes[] = {
     {QStringLiteral("item"), [](ReportBuilder &b, const ReportLine &line) {
          if (!hasFinding(b))
              return;
-         ReportItem item;
-         item.id = freshId();
-         item.count = orEmpty(line.count);
-         item.text = orEmpty(line.text);
+         std::optional<QStringView> path;
          if (line.path && !line.path->isEmpty())
-             item.path = line.path;
-         lastFinding(b).items.append(std::move(item));
+             path = *line.path;
+         lastFinding(b).items.append(ReportItem(freshId(), orEmpty(line.count), orEmpty(line.text), path,
+                                                &ReportBuilderAccess::itemTexts(b)));
      }},
     {QStringLiteral("note"), [](ReportBuilder &b, const ReportLine &line) {
          if (!b.sections.isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/ReportItem.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -46,15 +48,6 @@ struct ReportMeta
     QString user;
 };
 
-struct ReportItem
-{
-    QUuid id;
-    QString count;
-    QString text;
-    std::optional<QString> path;
-};
-Q_DECLARE_TYPEINFO(ReportItem, Q_RELOCATABLE_TYPE);
-
 struct Finding
 {
     QUuid id;
@@ -99,6 +92,10 @@ public:
     bool needsFullDiskAccess = false;
 
 private:
+    friend struct ReportBuilderAccess;
+
+    // The items' texts, a few blocks for the whole report.
+    Utf8Arena m_itemTexts;
     // The sections as an earlier copy of them was handed out. Once its holder lets that copy go,
     // it is brought up to date and folded into instead of copying the list just handed out.
     QList<ReportSection> m_spare;

@@ -82,15 +82,15 @@ bool SearchFilter::shows(Period period, const std::optional<QDateTime> &date, co
 std::optional<QDateTime> SearchFilter::date(const ReportItem &item)
 {
     static const QRegularExpression dayShape(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    if (dayShape.match(item.count).hasMatch()) {
+    if (dayShape.match(item.count()).hasMatch()) {
         // A date-shaped count is the item's date or none: its file says nothing more reliable.
-        const QDate day = QLocale::c().toDate(item.count, QStringLiteral("yyyy-MM-dd"));
+        const QDate day = QLocale::c().toDate(item.count(), QStringLiteral("yyyy-MM-dd"));
         if (!day.isValid())
             return std::nullopt;
         return day.startOfDay();
     }
-    if (item.path) {
-        const QFileInfo info(*item.path);
+    if (const std::optional<QString> path = item.path()) {
+        const QFileInfo info(*path);
         if (!info.exists() && !info.isSymLink())
             return std::nullopt;
         const QDateTime modified = info.lastModified();
@@ -102,9 +102,9 @@ std::optional<QDateTime> SearchFilter::date(const ReportItem &item)
 
 std::optional<QString> SearchFilter::site(const ReportItem &item)
 {
-    if (item.path)
+    if (item.hasPath())
         return std::nullopt;
-    const QStringList pieces = item.text.split(u' ', Qt::SkipEmptyParts);
+    const QStringList pieces = item.text().split(u' ', Qt::SkipEmptyParts);
     for (auto it = pieces.crbegin(); it != pieces.crend(); ++it) {
         if (it->startsWith(u"http://") || it->startsWith(u"https://")) {
             const std::optional<Site> found = CleanupTarget::site(*it);

@@ -253,13 +253,13 @@ TEST_F(AuditScript, ValuesCarrySizesCountsAndDaysTheHistoryReads)
     // -v lists the most visited sites.
     QStringList sites;
     for (const ReportItem &item : history->items)
-        sites << item.text;
+        sites << item.text();
     EXPECT_TRUE(sites.contains(u"www.example.com"_s)) << sites.join(u", "_s).toStdString();
     const Finding *states = findingOf(run.report, u"Recent items and window state"_s, u"Saved Application State (all apps)"_s);
     ASSERT_NE(states, nullptr);
     QStringList saved;
     for (const ReportItem &item : states->items)
-        saved << item.text;
+        saved << item.text();
     // Browsers and players only: Terminal's windows are not offered for clearing.
     EXPECT_EQ(saved.size(), 4) << saved.join(u", "_s).toStdString();
     EXPECT_FALSE(saved.contains(u"com.apple.Terminal.savedState"_s));
@@ -313,24 +313,24 @@ TEST_F(AuditScript, SearchFindsTermsAsTextInHistoriesDownloadsAndNames)
     EXPECT_EQ(visits->status, FindingStatus::found);
     EXPECT_EQ(visits->value, u"3 matches"_s);
     for (const ReportItem &item : visits->items) {
-        EXPECT_TRUE(QRegularExpression(u"^\\d{4}-\\d{2}-\\d{2}$"_s).match(item.count).hasMatch());
-        EXPECT_TRUE(item.text.section(u' ', -1).startsWith(u"https://"_s)) << item.text.toStdString();
-        EXPECT_FALSE(item.path.has_value());
+        EXPECT_TRUE(QRegularExpression(u"^\\d{4}-\\d{2}-\\d{2}$"_s).match(item.count()).hasMatch());
+        EXPECT_TRUE(item.text().section(u' ', -1).startsWith(u"https://"_s)) << item.text().toStdString();
+        EXPECT_FALSE(item.path().has_value());
     }
 
     const Finding *log = findingOf(run.report, u"Downloads"_s, u"Recorded downloads"_s);
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(log->value, u"2 matches"_s);
     ASSERT_FALSE(log->items.isEmpty());
-    EXPECT_TRUE(log->items.first().text.endsWith(u"https://dl.example.com/files/example-report.pdf"_s));
+    EXPECT_TRUE(log->items.first().text().endsWith(u"https://dl.example.com/files/example-report.pdf"_s));
 
     const Finding *documents = findingOf(run.report, u"File and folder names"_s, u"Documents"_s);
     ASSERT_NE(documents, nullptr);
     QStringList names;
     for (const ReportItem &item : documents->items) {
-        names << item.text;
-        EXPECT_EQ(item.path.value_or(QString()), s_home->path(u"Documents/"_s + item.text));
-        EXPECT_TRUE(QRegularExpression(u"^\\d{4}-\\d{2}-\\d{2}$"_s).match(item.count).hasMatch());
+        names << item.text();
+        EXPECT_EQ(item.path().value_or(QString()), s_home->path(u"Documents/"_s + item.text()));
+        EXPECT_TRUE(QRegularExpression(u"^\\d{4}-\\d{2}-\\d{2}$"_s).match(item.count()).hasMatch());
     }
     names.sort();
     // "%" is no wildcard and "a'b" no quote: "axb plan.txt" is not found.
@@ -341,7 +341,7 @@ TEST_F(AuditScript, SearchFindsTermsAsTextInHistoriesDownloadsAndNames)
     ASSERT_NE(downloaded, nullptr);
     EXPECT_EQ(downloaded->value, u"1 match"_s);
     ASSERT_EQ(downloaded->items.size(), 1);
-    EXPECT_EQ(downloaded->items.first().path.value_or(QString()), s_home->path(u"Downloads/example-report.pdf"_s));
+    EXPECT_EQ(downloaded->items.first().path().value_or(QString()), s_home->path(u"Downloads/example-report.pdf"_s));
 
     const Finding *shell = findingOf(run.report, u"Shell history"_s, u"Shell history (.zsh_history)"_s);
     ASSERT_NE(shell, nullptr);
@@ -370,7 +370,7 @@ TEST(AuditScriptOldChrome, ReadsTheDownloadListOfAnOldLayout)
     // Newest first: the file's name from its path, then the address it came from.
     QStringList shown;
     for (const ReportItem &item : found->items)
-        shown << item.count + u' ' + item.text;
+        shown << item.count() + u' ' + item.text();
     const QString address = u" https://dl.trip-notes.org/files/trip-notes-report.pdf"_s;
     EXPECT_EQ(shown, (QStringList{recentDay + u" 4-trip-notes-report.pdf"_s + address,
                                   old.oldDownload.toLocalTime().date().toString(Qt::ISODate) + u" 3-trip-notes-report.pdf"_s
@@ -415,8 +415,8 @@ QStringList reportedPaths(const ReportBuilder &report)
             if (finding.path && !finding.path->isEmpty())
                 paths << *finding.path;
             for (const ReportItem &item : finding.items) {
-                if (item.path)
-                    paths << *item.path;
+                if (item.path())
+                    paths << *item.path();
             }
         }
     }
@@ -434,7 +434,7 @@ QStringList itemPaths(const Finding *finding)
     QStringList paths;
     if (finding) {
         for (const ReportItem &item : finding->items)
-            paths << item.path.value_or(QString());
+            paths << item.path().value_or(QString());
     }
     return paths;
 }
@@ -565,7 +565,7 @@ TEST(AuditScriptOddFiles, LongTextsWithControlCharactersAreEscapedWhole)
     const Finding *startup = findingOf(run.report, u"Startup items left by removed apps"_s, u"Startup items of removed apps"_s);
     ASSERT_NE(startup, nullptr);
     ASSERT_EQ(startup->items.size(), 1);
-    EXPECT_EQ(startup->items.first().text, u"com.example.long.plist starts "_s + program + u", which is gone"_s);
+    EXPECT_EQ(startup->items.first().text(), u"com.example.long.plist starts "_s + program + u", which is gone"_s);
 }
 
 // A database beside a hot journal (a writer killed mid-transaction) reads as it was last

@@ -78,10 +78,7 @@ Finding makeFinding(const QString &label, const std::optional<QString> &path, co
 
 ReportItem makeItem(const QString &text, const std::optional<QString> &path)
 {
-    ReportItem item;
-    item.text = text;
-    item.path = path;
-    return item;
+    return ReportItem({}, {}, text, path);
 }
 
 ReportSection makeSection(const QString &title, const QList<Finding> &findings)

@@ -79,8 +79,8 @@ TEST_F(AuditModelSearch, ARunFoldsThePlacesDatesTheItemsAndKeepsTheAccessFlag)
     ASSERT_EQ(model.searchSections().size(), 2);
     const QList<ReportItem> &items = model.searchSections().first().findings.first().items;
     ASSERT_EQ(items.size(), 2);
-    EXPECT_EQ(model.searchDates().value(items.at(0).id), QDate(2024, 2, 29).startOfDay());
-    EXPECT_TRUE(model.searchDates().contains(items.at(1).id));
+    EXPECT_EQ(model.searchDates().value(items.at(0).id()), QDate(2024, 2, 29).startOfDay());
+    EXPECT_TRUE(model.searchDates().contains(items.at(1).id()));
     // Nothing of a search reaches the audit's report.
     EXPECT_TRUE(model.sections().isEmpty());
 }
@@ -181,7 +181,7 @@ TEST(AuditModelSearchHome, TickedSitesFoundBySearchAreClearedAndNothingElse)
                 continue;
             places.append(section.title);
             for (const ReportItem &item : finding.items) {
-                dated += model.searchDates().contains(item.id) ? 1 : 0;
+                dated += model.searchDates().contains(item.id()) ? 1 : 0;
                 if (const std::optional<QString> site = SearchFilter::site(item))
                     sites.insert(*site);
             }

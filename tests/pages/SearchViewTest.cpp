@@ -42,7 +42,7 @@ TEST(SearchResults, BlocksFollowThePlaceAndPeriodOfTheFilter)
     const ReportItem recent = item(u"Recent https://a.com/"_s);
     const ReportItem old = item(u"Old https://b.org/"_s);
     const ReportItem undated = item(u"Undated"_s);
-    const SearchResults::Dates dates{{recent.id, now.addDays(-1)}, {old.id, now.addDays(-400)}};
+    const SearchResults::Dates dates{{recent.id(), now.addDays(-1)}, {old.id(), now.addDays(-400)}};
     const ReportSection history{u"Browsing history"_s, {}, {},
                                 {finding(u"Chrome"_s, FindingStatus::found, {recent, old, undated}),
                                  finding(u"Safari"_s, FindingStatus::found),

@@ -29,7 +29,7 @@ QStringList describe(const QList<ReportSection> &sections)
                        .arg(finding.label, finding.value, rawValue(finding.status), shown(finding.path),
                             shown(finding.folder), shown(finding.about), shown(finding.url));
             for (const ReportItem &item : finding.items)
-                out << QStringLiteral("  item '%1' '%2' path %3").arg(item.count, item.text, shown(item.path));
+                out << QStringLiteral("  item '%1' '%2' path %3").arg(item.count(), item.text(), shown(item.path()));
         }
     }
     return out;
@@ -54,7 +54,7 @@ QList<QUuid> ids(const QList<ReportSection> &sections)
         for (const Finding &finding : section.findings) {
             out << finding.id;
             for (const ReportItem &item : finding.items)
-                out << item.id;
+                out << item.id();
         }
     }
     return out;
@@ -174,7 +174,7 @@ TEST(ReportBuilder, CountsAndIdentities)
     for (const Finding &finding : section.findings)
         ids.insert(finding.id);
     for (const ReportItem &item : section.findings.constLast().items)
-        ids.insert(item.id);
+        ids.insert(item.id());
     EXPECT_EQ(ids.size(), 6);
     EXPECT_FALSE(ids.contains(QUuid()));
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringView>
+
+#include <span>
+
+// Keeps many short texts as UTF-8 in a few large blocks instead of one allocation each. A text
+// handed out holds a reference to its block, so a block lives as long as the last text in it and
+// copies cost nothing; the arena only ever writes past what it has handed out.
+class Utf8Arena
+{
+public:
+    // `texts` as UTF-8, one after another and followed by a null, in one array; `ends[i]` receives
+    // where text i ends in it. Long texts get an array of their own.
+    QByteArray keep(std::span<const QStringView> texts, std::span<qsizetype> ends);
+
+    // The same in an array of its own, for texts made one at a time.
+    static QByteArray single(std::span<const QStringView> texts, std::span<qsizetype> ends);
+
+private:
+    QByteArray::DataPointer m_block;
+    qsizetype m_used = 0;
+};
