@@ -2,7 +2,7 @@
 
 #include <QStringEncoder>
 
-#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -34,6 +34,19 @@ qsizetype write(char *out, std::span<const QStringView> texts, std::span<qsizety
 }
 
 } // namespace
+
+Utf8Arena::Utf8Arena(Utf8Arena &&other) noexcept
+    : m_block(std::exchange(other.m_block, {}))
+    , m_used(std::exchange(other.m_used, 0))
+{
+}
+
+Utf8Arena &Utf8Arena::operator=(Utf8Arena &&other) noexcept
+{
+    m_block = std::exchange(other.m_block, {});
+    m_used = std::exchange(other.m_used, 0);
+    return *this;
+}
 
 QByteArray Utf8Arena::keep(std::span<const QStringView> texts, std::span<qsizetype> ends)
 {

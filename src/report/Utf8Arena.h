@@ -11,6 +11,14 @@
 class Utf8Arena
 {
 public:
+    Utf8Arena() = default;
+    // Two arenas writing past the end of one block would write over each other's texts.
+    Utf8Arena(const Utf8Arena &) = delete;
+    Utf8Arena &operator=(const Utf8Arena &) = delete;
+    // The arena moved from starts a block of its own.
+    Utf8Arena(Utf8Arena &&other) noexcept;
+    Utf8Arena &operator=(Utf8Arena &&other) noexcept;
+
     // `texts` as UTF-8, one after another and followed by a null, in one array; `ends[i]` receives
     // where text i ends in it. Long texts get an array of their own.
     QByteArray keep(std::span<const QStringView> texts, std::span<qsizetype> ends);

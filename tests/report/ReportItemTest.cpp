@@ -73,6 +73,29 @@ TEST(ReportItem, ItemsOfOneArenaStayApartAndOutliveIt)
         expectReadsBack(items.at(i), made.at(i));
 }
 
+TEST(ReportItem, AnArenaMovedAwayNeverWritesOverTheItemsOfAnother)
+{
+    Utf8Arena first;
+    Utf8Arena second;
+    QList<std::pair<ReportItem, QString>> items;
+    const auto make = [&items](Utf8Arena &arena, int count) {
+        for (int i = 0; i < count; ++i) {
+            const QString text = u"text %1 of %2"_s.arg(i).arg(items.size());
+            items.append({ReportItem({}, {}, text, std::nullopt, &arena), text});
+        }
+    };
+    make(first, 50);
+    make(second, 5);
+    first = std::move(second);
+    make(second, 50);
+    make(first, 50);
+    Utf8Arena third(std::move(first));
+    make(first, 50);
+    make(third, 50);
+    for (const auto &[item, text] : items)
+        EXPECT_EQ(item.text(), text);
+}
+
 TEST(ReportItem, EqualWhenIdentityAndEveryTextAgree)
 {
     Utf8Arena arena;
