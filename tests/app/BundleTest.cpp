@@ -1,4 +1,5 @@
 #include "platform/PropertyList.h"
+#include "fixtures/WaitFor.h"
 
 #include <QFile>
 #include <QImage>
@@ -59,7 +60,7 @@ TEST(Bundle, IconSetHasEverySizeTheIconNeeds)
     QTemporaryDir dir;
     QProcess tool;
     tool.start(QStringLiteral(VELLUMARK_BINARY_DIR "/bin/vellumark_iconset"), {dir.filePath(u"Vellumark.iconset"_s)});
-    ASSERT_TRUE(tool.waitForFinished(60'000));
+    ASSERT_TRUE(tool.waitForFinished(waitCapMs));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     for (const int points : {16, 32, 128, 256, 512}) {
         for (const int scale : {1, 2}) {

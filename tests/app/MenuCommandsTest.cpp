@@ -81,14 +81,14 @@ TEST_F(MenuCommandsTest, ControlRStartsOneAuditAndIsDisabledWhileItRuns)
     commands.runAudit()->trigger();
 
     release(u"go"_s);
-    ASSERT_TRUE(waitFor([this] { return !model.isRunning(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(waitFor([this] { return !model.isRunning(); }));
     EXPECT_EQ(runs(), 1);
     EXPECT_TRUE(opens.isEmpty());
     EXPECT_TRUE(commands.runAudit()->isEnabled());
 
     // Enabled again, the shortcut starts the next audit.
     press(Qt::CTRL | Qt::Key_R);
-    ASSERT_TRUE(waitFor([this] { return runs() == 2 && !model.isRunning(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(waitFor([this] { return runs() == 2 && !model.isRunning(); }));
 }
 
 TEST_F(MenuCommandsTest, ExportCommandsWaitForAFinishedAuditWithSections)
@@ -114,7 +114,7 @@ TEST_F(MenuCommandsTest, ExportCommandsWaitForAFinishedAuditWithSections)
     ASSERT_TRUE(waitFor([this] { return !model.sections().isEmpty(); }));
     EXPECT_EQ(enabled(), allOff) << "sections, but the audit still runs";
     release(u"go"_s);
-    ASSERT_TRUE(waitFor([this] { return !model.isRunning(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(waitFor([this] { return !model.isRunning(); }));
     EXPECT_EQ(enabled(), allOn);
 
     // The next audit takes them away again while it runs.
@@ -123,7 +123,7 @@ TEST_F(MenuCommandsTest, ExportCommandsWaitForAFinishedAuditWithSections)
     ASSERT_TRUE(waitFor([this] { return model.isRunning(); }));
     EXPECT_EQ(enabled(), allOff);
     release(u"again"_s);
-    ASSERT_TRUE(waitFor([this] { return !model.isRunning(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(waitFor([this] { return !model.isRunning(); }));
 }
 
 TEST_F(MenuCommandsTest, ShortcutsAndRoles)

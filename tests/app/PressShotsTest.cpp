@@ -1,4 +1,5 @@
 #include "app/PressShots.h"
+#include "fixtures/WaitFor.h"
 #include "fixtures/TempHome.h"
 
 #include <QCoreApplication>
@@ -30,7 +31,7 @@ Ended vellumark(const QString &home, const QStringList &arguments)
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     process.setProcessEnvironment(environment);
     process.start(QCoreApplication::applicationDirPath() + u"/../../bin/vellumark"_s, arguments);
-    if (!process.waitForFinished(180'000)) {
+    if (!process.waitForFinished(waitCapMs)) {
         process.kill();
         process.waitForFinished();
         return {};

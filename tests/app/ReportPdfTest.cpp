@@ -1,4 +1,5 @@
 #include "../audit/ReportFixture.h"
+#include "fixtures/WaitFor.h"
 #include "model/AuditModel.h"
 #include "audit/ReportPDF.h"
 #include "audit/ReportText.h"
@@ -29,7 +30,7 @@ std::string pdfText(const QString &path)
 {
     QProcess pdftotext;
     pdftotext.start(u"/usr/bin/pdftotext"_s, {path, u"-"_s});
-    pdftotext.waitForFinished(60'000);
+    pdftotext.waitForFinished(waitCapMs);
     return QString::fromUtf8(pdftotext.readAllStandardOutput()).toStdString();
 }
 

@@ -355,7 +355,7 @@ TEST_F(AuditRunnerTest, StopEndsTheScriptAndEverythingItStartedWithoutZombies)
         EXPECT_FALSE(QFile::exists(tidied)) << c.name;
 
         // Soon nothing is left, not even a zombie: the group is empty and every pid is free.
-        EXPECT_TRUE(waitFor([&] { return ::kill(-group, 0) == -1 && errno == ESRCH; }, std::chrono::seconds(20)))
+        EXPECT_TRUE(waitFor([&] { return ::kill(-group, 0) == -1 && errno == ESRCH; }))
             << c.name;
         for (const pid_t pid : started)
             EXPECT_TRUE(waitFor([pid] { return gone(pid); })) << c.name << " pid " << pid;

@@ -1,4 +1,5 @@
 #include "report/Report.h"
+#include "fixtures/WaitFor.h"
 #include "fixtures/MacHome.h"
 #include "fixtures/TempHome.h"
 
@@ -144,10 +145,10 @@ ScriptRun runScript(const QString &home, const QStringList &arguments)
                   QStringList{QStringLiteral(VELLUMARK_SOURCE_DIR) + u"/resources/mac-cairn-watch.sh"_s, u"-json"_s}
                       + arguments);
     // Bounded, so that a script that hangs fails the test instead of stopping the suite.
-    if (!process.waitForFinished(120'000)) {
+    if (!process.waitForFinished(waitCapMs)) {
         process.kill();
-        process.waitForFinished(10'000);
-        ADD_FAILURE() << "the script did not finish within two minutes";
+        process.waitForFinished(waitCapMs);
+        ADD_FAILURE() << "the script did not finish";
     }
     ScriptRun run;
     run.lines = process.readAllStandardOutput().split('\n');
@@ -584,10 +585,10 @@ TEST(AuditScriptOddFiles, ADatabaseWithAHotJournalReadsAsCommitted)
     // A tiny page cache makes the writer put its uncommitted pages into the database file.
     writer.write("PRAGMA journal_mode=DELETE; PRAGMA cache_size=5; BEGIN; DELETE FROM history_visits WHERE id > 100;"
                  " SELECT 'held';\n");
-    while (!writer.readAllStandardOutput().contains("held") && writer.waitForReadyRead(30'000)) {
+    while (!writer.readAllStandardOutput().contains("held") && writer.waitForReadyRead(waitCapMs)) {
     }
     writer.kill();
-    writer.waitForFinished(10'000);
+    writer.waitForFinished(waitCapMs);
     ASSERT_GT(QFileInfo(database + u"-journal"_s).size(), 0) << "no hot journal was left";
     const auto before = snapshot(home.path(u"Library/Safari"_s));
 

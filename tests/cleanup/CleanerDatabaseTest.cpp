@@ -1,4 +1,5 @@
 #include "fixtures/CleanupFixtures.h"
+#include "fixtures/WaitFor.h"
 #include "fixtures/MacHome.h"
 
 #include <QDir>
@@ -45,7 +46,7 @@ public:
         m_process.start(QStringLiteral("/usr/bin/sqlite3"),
                         {QStringLiteral("-batch"), QStringLiteral("-init"), QStringLiteral("/dev/null"), path});
         m_process.write("BEGIN EXCLUSIVE; DELETE FROM urls WHERE id = 1; SELECT 'held';\n");
-        while (!m_process.readAllStandardOutput().contains("held") && m_process.waitForReadyRead(10000)) {
+        while (!m_process.readAllStandardOutput().contains("held") && m_process.waitForReadyRead(waitCapMs)) {
         }
     }
     ~LockHolder() { release(); }
@@ -55,7 +56,7 @@ public:
             return;
         m_process.write("ROLLBACK;\n");
         m_process.closeWriteChannel();
-        m_process.waitForFinished(10000);
+        m_process.waitForFinished(waitCapMs);
     }
 
 private:

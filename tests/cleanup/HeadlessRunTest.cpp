@@ -1,4 +1,5 @@
 #include "cleanup/ScheduledCleanup.h"
+#include "fixtures/WaitFor.h"
 #include "fixtures/CleanupFixtures.h"
 #include "fixtures/MacHome.h"
 #include "platform/Defaults.h"
@@ -52,7 +53,7 @@ void runScheduled(const QString &home, const QString &config)
     environment.remove(u"QT_QPA_PLATFORM"_s);
     process.setProcessEnvironment(environment);
     process.start(program, {u"--scheduled-cleanup"_s});
-    EXPECT_TRUE(process.waitForFinished(120'000));
+    EXPECT_TRUE(process.waitForFinished(waitCapMs));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 }

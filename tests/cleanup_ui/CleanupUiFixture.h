@@ -39,7 +39,7 @@ printf '%s\n' '{"t":"done","needFullDiskAccess":false}'
     // Until no clean-up or audit runs.
     bool waitForIdle()
     {
-        return waitFor([this] { return !model.isCleaning() && !model.isRunning(); }, std::chrono::seconds(30));
+        return waitFor([this] { return !model.isCleaning() && !model.isRunning(); });
     }
 
     static Finding finding(const QString &label, const std::optional<QString> &path = std::nullopt)

@@ -1,6 +1,7 @@
 // Walks the clean-up wizard. Set VELLUMARK_SCREENSHOT_DIR to keep the PNGs of its four steps, light
 // and dark, for a look; otherwise they go to a temporary folder.
 #include "CleanupUiFixture.h"
+#include "fixtures/WaitFor.h"
 
 #include "cleanup_ui/CleanupWizardView.h"
 #include "cleanup_ui/WizardCategoryRow.h"
@@ -84,7 +85,7 @@ protected:
     // Until every measuring and clean-up worker has ended and its result is delivered.
     static void settleWorkers()
     {
-        QThreadPool::globalInstance()->waitForDone(30'000);
+        QThreadPool::globalInstance()->waitForDone(waitCapMs);
         for (int turn = 0; turn < 5; ++turn)
             QCoreApplication::processEvents();
     }
@@ -335,8 +336,7 @@ TEST_F(CleanupWizardViewTest, WalksEveryStepOnTheHomeKitAndTheChosenTracesAreGon
     const QString cache = u"Chrome (Default) cache"_s;
     AuditRunner::setScriptOverride(QStringLiteral(VELLUMARK_RESOURCES "/mac-cairn-watch.sh"));
     model.start();
-    ASSERT_TRUE(waitFor([this] { return model.runTask() && model.runTask()->isFinished() && !model.isRunning(); },
-                        std::chrono::seconds(60)));
+    ASSERT_TRUE(waitFor([this] { return model.runTask() && model.runTask()->isFinished() && !model.isRunning(); }));
     ASSERT_FALSE(model.sections().isEmpty()) << model.errorMessage().value_or(QString()).toStdString();
     ASSERT_TRUE(findingIn(model.sections(), history));
     ASSERT_FALSE(findingIn(model.sections(), history)->value.contains(u", 0 visits"_s));
@@ -400,7 +400,7 @@ TEST_F(CleanupWizardViewTest, WalksEveryStepOnTheHomeKitAndTheChosenTracesAreGon
     EXPECT_TRUE(wizard->isVisible());
     EXPECT_TRUE(model.showWizard());
 
-    ASSERT_TRUE(waitFor([this] { return !model.isCleaning(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(waitFor([this] { return !model.isCleaning(); }));
     if (model.isRunning()) {
         EXPECT_EQ(done->progressText()->text(), u"Auditing again to show what's gone…"_s);
     }

@@ -20,7 +20,6 @@ namespace {
 
 // Waits on the event loop, not on a clock.
 // An audit runs a real script: it may take a while on a busy machine.
-constexpr std::chrono::seconds kAuditWait{60};
 
 // An audit of one file in the home: counts each run in "$WORK/runs"; while "$WORK/hold" exists
 // it waits after reading the file, as a long audit still busy elsewhere would.
@@ -55,7 +54,7 @@ protected:
     void audit()
     {
         model.start();
-        ASSERT_TRUE(waitFor([this] { return model.runTask() && model.runTask()->isFinished(); }, kAuditWait));
+        ASSERT_TRUE(waitFor([this] { return model.runTask() && model.runTask()->isFinished(); }));
     }
     int runs() const
     {
@@ -69,7 +68,7 @@ protected:
             CleanupPlan{.title = u"Missing database"_s, .steps = {Step::EditDatabase{home.path(u"gone.db"_s)}}},
         };
         QFuture<QList<CleanupPlan>> future = model.measured(plans);
-        EXPECT_TRUE(waitFor([&] { return future.isFinished(); }, kAuditWait));
+        EXPECT_TRUE(waitFor([&] { return future.isFinished(); }));
         return future.result();
     }
 
@@ -95,7 +94,7 @@ TEST_F(AuditModelCleanup, PerformPublishesTheResultAndTheAuditAfterRecordsTheCha
                                             [this] { model.setSelection(u"wifi"_s); });
     model.performCleanup(plans);
     QObject::disconnect(elsewhere);
-    ASSERT_TRUE(waitFor([this] { return model.lastCleanup().has_value(); }, kAuditWait));
+    ASSERT_TRUE(waitFor([this] { return model.lastCleanup().has_value(); }));
 
     EXPECT_FALSE(QFile::exists(home.path(u"old.txt"_s)));
     ASSERT_TRUE(model.cleanupOutcome());
@@ -121,12 +120,12 @@ TEST_F(AuditModelCleanup, AnAuditRunningWhenTheCleanupEndsIsReplacedByOneReadAft
     // This audit reads the file before the clean-up and is still busy when the clean-up ends.
     Fixture::writeFile(dir.filePath(u"hold"_s), {});
     model.start();
-    ASSERT_TRUE(waitFor([this] { return runs() == 2 && model.isRunning(); }, kAuditWait));
+    ASSERT_TRUE(waitFor([this] { return runs() == 2 && model.isRunning(); }));
 
     QObject::connect(&model, &AuditModel::cleanupOutcomeChanged, &model,
                      [this] { QFile::remove(dir.filePath(u"hold"_s)); });
     model.performCleanup(plans);
-    ASSERT_TRUE(waitFor([this] { return model.lastCleanup().has_value(); }, kAuditWait));
+    ASSERT_TRUE(waitFor([this] { return model.lastCleanup().has_value(); }));
 
     EXPECT_EQ(runs(), 3);
     ASSERT_EQ(model.lastCleanup()->changes.size(), 1) << "compared with a report read after the clean-up";
@@ -190,7 +189,7 @@ TEST_F(AuditModelCleanup, ASiteReviewKeepsWhatClearsSomethingOrCouldNotBeCounted
         model.reviewForgetSite();
         EXPECT_TRUE(model.isCleaning());
         EXPECT_EQ(model.cleanupOutcome(), std::nullopt);
-        ASSERT_TRUE(waitFor([this] { return !model.isCleaning(); }, kAuditWait));
+        ASSERT_TRUE(waitFor([this] { return !model.isCleaning(); }));
 
         if (c.shown.startsWith(u"Nothing"_s)) {
             EXPECT_FALSE(model.cleanupReview());
@@ -217,16 +216,16 @@ TEST_F(AuditModelCleanup, ARecentReviewWaitsForNoAuditAndDemoModeOnlySaysNothing
 
     Fixture::writeFile(dir.filePath(u"hold"_s), {});
     model.start();
-    ASSERT_TRUE(waitFor([this] { return model.isRunning(); }, kAuditWait));
+    ASSERT_TRUE(waitFor([this] { return model.isRunning(); }));
     model.reviewRecentActivity();
     EXPECT_FALSE(model.isCleaning());
     EXPECT_EQ(model.cleanupOutcome(), std::nullopt);
     QFile::remove(dir.filePath(u"hold"_s));
-    ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }, kAuditWait));
+    ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }));
 
     // The fixture's visits are years old: nothing in the last four weeks.
     model.reviewRecentActivity();
-    ASSERT_TRUE(waitFor([this] { return !model.isCleaning(); }, kAuditWait));
+    ASSERT_TRUE(waitFor([this] { return !model.isCleaning(); }));
     EXPECT_EQ(model.cleanupOutcome(), (Cleaner::Outcome{{nothing}, {}}));
     EXPECT_FALSE(model.cleanupReview());
 

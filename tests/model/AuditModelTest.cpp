@@ -48,7 +48,6 @@ printf '%s\n' '{"t":"done","needFullDiskAccess":false}'
 
 // Waits on the event loop, not on a clock: the condition is checked after every event.
 // An audit runs a real script: it may take a while on a busy machine.
-constexpr std::chrono::seconds kAuditWait{60};
 
 class AuditModelTest : public testing::Test
 {
@@ -76,7 +75,7 @@ protected:
     {
         model.start();
         ASSERT_TRUE(model.runTask());
-        ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }, kAuditWait));
+        ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }));
     }
     QStringList historyFiles()
     {
@@ -182,10 +181,10 @@ exec sleep 60
     model.start();
     ASSERT_TRUE(waitFor([this] {
         return sectionTitles() == QStringList{u"Shell history"_s} && !model.sections().first().findings.isEmpty();
-    }, kAuditWait));
+    }));
     EXPECT_TRUE(model.isRunning());
     model.stop();
-    ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }, kAuditWait));
+    ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }));
 
     EXPECT_EQ(model.errorMessage(), kStopped);
     EXPECT_THAT(sectionTitles(), ElementsAre(u"Shell history"_s));
@@ -380,12 +379,12 @@ printf '%s\n' '{"t":"section","title":"Shell history"}'
 )"_s);
     const auto go = [this](const QString &name) { QFile(dir.filePath(name)).open(QIODevice::WriteOnly); };
     model.start();
-    ASSERT_TRUE(waitFor([&] { return model.sections().size() == 1; }, kAuditWait));
+    ASSERT_TRUE(waitFor([&] { return model.sections().size() == 1; }));
     go(u"go1"_s);
-    ASSERT_TRUE(waitFor([&] { return model.sections().size() == 2; }, kAuditWait));
+    ASSERT_TRUE(waitFor([&] { return model.sections().size() == 2; }));
     EXPECT_EQ(model.currentStep(), u"Browsers"_s);
     go(u"go2"_s);
-    ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }, kAuditWait));
+    ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }));
     EXPECT_THAT(steps, ElementsAre(u"Starting"_s, u"Browsers"_s, u"Shell history"_s, QString()));
 }
 
@@ -398,10 +397,10 @@ while [ ! -e "$WORK/go" ]; do sleep 0.01; done
 printf '%s\n' '{"t":"done"}'
 )"_s);
     model.start();
-    ASSERT_TRUE(waitFor([this] { return model.isRunning(); }, kAuditWait));
+    ASSERT_TRUE(waitFor([this] { return model.isRunning(); }));
     EXPECT_THAT(sectionTitles(), ElementsAre(u"Browsers"_s));
     QFile(dir.filePath(u"go"_s)).open(QIODevice::WriteOnly);
-    ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }, kAuditWait));
+    ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }));
     EXPECT_TRUE(model.sections().isEmpty());
     EXPECT_FALSE(model.meta());
 }
@@ -412,9 +411,9 @@ TEST_F(AuditModelTest, OneAuditAtATime)
     model.start();
     // Before the first audit has taken its first step.
     model.start();
-    ASSERT_TRUE(waitFor([this] { return model.isRunning(); }, kAuditWait));
+    ASSERT_TRUE(waitFor([this] { return model.isRunning(); }));
     model.start();
-    ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }, kAuditWait));
+    ASSERT_TRUE(waitFor([this] { return model.runTask()->isFinished(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(workFile(u"runs"_s), u"run\n"_s);
     EXPECT_FALSE(model.isRunning());

@@ -117,9 +117,9 @@ protected:
     bool ended() { return model.searchTask() && model.searchTask()->isFinished() && !model.isSearching(); }
     static void settle()
     {
-        // The results are laid out at most once a frame.
+        // The results are laid out at most once a frame: the layout's timer, started before, fires first.
         QCoreApplication::processEvents();
-        waitFor([] { return false; }, std::chrono::milliseconds(40));
+        ASSERT_TRUE(runTimersDueWithin(std::chrono::milliseconds(40)));
     }
 };
 

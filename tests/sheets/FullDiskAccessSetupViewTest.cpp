@@ -75,9 +75,8 @@ TEST_F(AccessSheet, NotNowEndsThePollingWithoutAnAudit)
     EXPECT_EQ(closings, 1);
     const int readsAtClose = probe.reads;
     probe.granted = true;
-    // Let several poll intervals pass: nothing looks any more.
-    bool never = false;
-    waitFor([&] { return never; }, 50ms);
+    // Several poll intervals pass: nothing looks any more.
+    ASSERT_TRUE(runTimersDueWithin(50ms));
     EXPECT_EQ(probe.reads, readsAtClose);
     EXPECT_EQ(auditRequests, 0);
 }
@@ -88,8 +87,7 @@ TEST_F(AccessSheet, DoneBeforeTheCloseDelayClosesOnce)
     auto sheet = present({.poll = 1h, .closeDelay = 20ms});
     sheet->closeButton()->click();
     EXPECT_EQ(closings, 1);
-    bool never = false;
-    waitFor([&] { return never; }, 60ms);
+    ASSERT_TRUE(runTimersDueWithin(60ms));
     EXPECT_EQ(closings, 1) << "the pending close has no effect";
     EXPECT_EQ(auditRequests, 1);
 }

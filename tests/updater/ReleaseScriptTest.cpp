@@ -1,4 +1,5 @@
 #include "UpdaterFixture.h"
+#include "fixtures/WaitFor.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -51,7 +52,7 @@ protected:
         script.setProcessEnvironment(environment);
         script.start(u"/bin/sh"_s, {QStringLiteral(VELLUMARK_SOURCE_DIR "/scripts/release.sh"),
                                     path(u"stage/Vellumark.app"_s), path(u"out"_s), path(u"notes.txt"_s)});
-        EXPECT_TRUE(script.waitForFinished(60'000));
+        EXPECT_TRUE(script.waitForFinished(waitCapMs));
         errors = QString::fromUtf8(script.readAllStandardError());
         return script.exitStatus() == QProcess::NormalExit ? script.exitCode() : -1;
     }

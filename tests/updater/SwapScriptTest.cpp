@@ -1,4 +1,5 @@
 #include "updater/SwapScript.h"
+#include "fixtures/WaitFor.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,7 +85,7 @@ TEST(SwapScript, SwapsTheApplicationOnceTheProcessHasEnded)
     shell.setProcessEnvironment(environment);
     shell.setWorkingDirectory(dir.path());
     shell.start(u"/bin/sh"_s, {scriptPath});
-    ASSERT_TRUE(shell.waitForFinished(10'000));
+    ASSERT_TRUE(shell.waitForFinished(waitCapMs));
     EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
 
     EXPECT_TRUE(QFileInfo::exists(root + u"/Applications/Vellumark.app/new"_s));

@@ -2,6 +2,7 @@
 
 #include "updater/Version.h"
 
+#include <QNetworkReply>
 #include <QTimer>
 
 namespace {
@@ -251,8 +252,9 @@ TEST_F(UpdaterCheckTest, StartChecksOnlyFromABundleOutsideDemoMode)
         if (c.checks) {
             EXPECT_TRUE(waitFor([&started] { return started.available().has_value(); }));
         } else {
-            // The launch task runs at once here; give it a moment to show it asks nothing.
-            waitFor([] { return false; }, std::chrono::milliseconds(200));
+            // The launch task runs at once here: once it has run, no request is under way or made.
+            ASSERT_TRUE(runTimersDueWithin(std::chrono::milliseconds(1)));
+            EXPECT_EQ(started.findChildren<QNetworkReply *>(), QList<QNetworkReply *>());
             EXPECT_EQ(server.requests().size(), before);
         }
     }

@@ -184,7 +184,7 @@ TEST(Kit, FigureRollsANewValueIntoPlaceOnlyWhenMotionIsAllowed)
         figure.setText(QStringLiteral("13.1 GB"));
         EXPECT_EQ(figure.text(), QStringLiteral("13.1 GB"));
         EXPECT_EQ(figure.isRolling(), !reduceMotion) << reduceMotion;
-        EXPECT_TRUE(waitFor([&] { return !figure.isRolling(); }, std::chrono::seconds(5)));
+        EXPECT_TRUE(waitFor([&] { return !figure.isRolling(); }));
     }
     Theme::setReduceMotion(false);
 }

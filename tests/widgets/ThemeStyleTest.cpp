@@ -153,7 +153,7 @@ TEST_P(ThemeStyleTest, ScrollBarsShowWhileScrollingOrWhileThePointerIsOverThePag
         }
         return false;
     };
-    const auto fadesAway = [&] { return waitFor([&] { return !barShown(); }, std::chrono::seconds(5)); };
+    const auto fadesAway = [&] { return waitFor([&] { return !barShown(); }); };
 
     ASSERT_TRUE(fadesAway());
     area.verticalScrollBar()->setValue(40);

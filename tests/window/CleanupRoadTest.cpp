@@ -1,6 +1,7 @@
 // The clean-up road through the window on the Mac-like home: audit, tick, review, confirm, result,
 // audit again.
 #include "cleanup_ui/CleanupPage.h"
+#include "fixtures/WaitFor.h"
 #include "cleanup_ui/CleanupReviewView.h"
 #include "cleanup_ui/CleanupView.h"
 #include "cleanup_ui/OutcomeView.h"
@@ -29,7 +30,7 @@ QString sqlite(const QString &database, const QString &sql)
 {
     QProcess process;
     process.start(u"/usr/bin/sqlite3"_s, {database, sql});
-    process.waitForFinished(30'000);
+    process.waitForFinished(waitCapMs);
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
@@ -55,11 +56,9 @@ protected:
     // Confirms the sheet the page's review opens and waits for the clean-up and the audit after it.
     void confirm(MainWindowLifeCycle *lifeCycle)
     {
-        ASSERT_TRUE(waitFor([&] { return lifeCycle->reviewSheet() && lifeCycle->reviewSheet()->isVisible(); },
-                            std::chrono::seconds(60)));
+        ASSERT_TRUE(waitFor([&] { return lifeCycle->reviewSheet() && lifeCycle->reviewSheet()->isVisible(); }));
         lifeCycle->reviewSheet()->clearButton()->click();
-        ASSERT_TRUE(waitFor([&] { return model.lastCleanup().has_value() && !model.isRunning(); },
-                            std::chrono::seconds(120)));
+        ASSERT_TRUE(waitFor([&] { return model.lastCleanup().has_value() && !model.isRunning(); }));
     }
     int count(const QString &sql) const { return sqlite(paths.chromium.first().history, sql).toInt(); }
 
@@ -90,8 +89,7 @@ TEST_F(CleanupRoadTest, TickReviewClearAndSeeTheResultOnThePage)
         row->box()->click();
     }
     view->reviewButton()->click();
-    ASSERT_TRUE(waitFor([&] { return lifeCycle->reviewSheet() && lifeCycle->reviewSheet()->isVisible(); },
-                        std::chrono::seconds(60)));
+    ASSERT_TRUE(waitFor([&] { return lifeCycle->reviewSheet() && lifeCycle->reviewSheet()->isVisible(); }));
 
     CleanupReviewView *sheet = lifeCycle->reviewSheet();
     QStringList titles;
@@ -107,8 +105,7 @@ TEST_F(CleanupRoadTest, TickReviewClearAndSeeTheResultOnThePage)
     EXPECT_GT(*sheet->review().plans.at(0).rows, 0);
 
     sheet->clearButton()->click();
-    ASSERT_TRUE(waitFor([&] { return model.lastCleanup().has_value() && !model.isRunning(); },
-                        std::chrono::seconds(120)));
+    ASSERT_TRUE(waitFor([&] { return model.lastCleanup().has_value() && !model.isRunning(); }));
     QCoreApplication::processEvents();
 
     // The result on the page where it started: what went and the space before and after.

@@ -201,7 +201,7 @@ TEST_F(FrameLookTest, AuditingStandsWhereTheOverviewHeadingStands)
     const int auditing = headingStart(overview->auditingTitle());
 
     release(u"go"_s);
-    ASSERT_TRUE(waitFor([this] { return !model.isRunning(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(waitFor([this] { return !model.isRunning(); }));
     ASSERT_TRUE(overview->sectionsTitle()->isVisible());
     const int heading = headingStart(overview->sectionsTitle());
 
@@ -231,7 +231,7 @@ TEST_F(FrameLookTest, DuringAnAuditTheOverviewHeaderIsDimmedOnceAndTakesNoClicks
     EXPECT_FALSE(model.showWizard());
 
     release(u"go"_s);
-    ASSERT_TRUE(waitFor([this] { return !model.isRunning(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(waitFor([this] { return !model.isRunning(); }));
     const QImage idle = picture();
     ASSERT_EQ(areaOf(actions).size(), area.size());
     const QPoint shift = areaOf(actions).topLeft() - area.topLeft();

@@ -124,7 +124,7 @@ TEST_F(LifeCycleTest, RunMyFirstAuditDismissesTheWelcomeAndStartsTheAudit)
     ASSERT_TRUE(welcomeShown());
     lifeCycle->welcomeSheet()->runButton()->click();
     EXPECT_TRUE(model->runTask());
-    ASSERT_TRUE(waitFor([this] { return !welcomeShown() && !model->isRunning(); }, 60s));
+    ASSERT_TRUE(waitFor([this] { return !welcomeShown() && !model->isRunning(); }));
     EXPECT_TRUE(hasSeenWelcome());
     EXPECT_FALSE(model->showWelcome());
 }
@@ -170,8 +170,8 @@ TEST_F(LifeCycleTest, AccessGivenWhileTheSheetWaitsClosesItAfterStartingTheAudit
     model->setShowAccessSetup(true);
     ASSERT_TRUE(accessShown());
     granted = true;
-    ASSERT_TRUE(waitFor([this] { return !accessShown() && !model->showAccessSetup(); }, 60s));
-    ASSERT_TRUE(waitFor([this] { return QFile::exists(work.filePath(u"runs"_s)) && !model->isRunning(); }, 60s));
+    ASSERT_TRUE(waitFor([this] { return !accessShown() && !model->showAccessSetup(); }));
+    ASSERT_TRUE(waitFor([this] { return QFile::exists(work.filePath(u"runs"_s)) && !model->isRunning(); }));
 }
 
 } // namespace

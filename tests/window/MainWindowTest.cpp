@@ -254,7 +254,7 @@ printf '%s\n' '{"t":"done"}'
     EXPECT_FALSE(window.detail()->overview()->header()->takesInput());
 
     release(u"second"_s);
-    ASSERT_TRUE(waitFor([this] { return !model.isRunning(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(waitFor([this] { return !model.isRunning(); }));
     settle();
     EXPECT_EQ(window.windowTitle(), u"Vellumark"_s);
     EXPECT_THAT(rowTags(sidebar().auditGroup()), ElementsAre(u"Browser extensions"_s, u"Mail and documents"_s));
@@ -390,7 +390,7 @@ printf '%s\n' '{"t":"row","label":"Chrome extensions","value":"2","status":"foun
     model.start();
     ASSERT_TRUE(waitFor([this] { return model.sections().size() == 1; }));
     window.toolbar()->stopAction()->trigger();
-    ASSERT_TRUE(waitFor([this] { return !model.isRunning(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(waitFor([this] { return !model.isRunning(); }));
     settle();
 
     BannerStrip *banners = window.detail()->banners();
@@ -409,7 +409,7 @@ TEST_F(MainWindowTest, AnAuditWithoutSectionsLeavesNoAuditGroup)
     ASSERT_TRUE(waitFor([this] { return model.isRunning(); }));
     EXPECT_NE(sidebar().auditGroup(), nullptr);
     release(u"go"_s);
-    ASSERT_TRUE(waitFor([this] { return !model.isRunning(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(waitFor([this] { return !model.isRunning(); }));
     EXPECT_EQ(sidebar().auditGroup(), nullptr);
     EXPECT_NE(shownPage<EmptyStateView>(), nullptr);
 }

@@ -97,8 +97,7 @@ TEST_F(WindowScreenshotTest, LightAndDark)
             ASSERT_TRUE(waitFor([&] { return fresh.sections().size() == 2; }));
             shoot(window, u"auditing"_s + suffix);
             release(u"go"_s);
-            ASSERT_TRUE(waitFor([&] { return fresh.runTask() && fresh.runTask()->isFinished() && !fresh.isRunning(); },
-                                std::chrono::seconds(60)));
+            ASSERT_TRUE(waitFor([&] { return fresh.runTask() && fresh.runTask()->isFinished() && !fresh.isRunning(); }));
             for (const QString &gate : {u"start"_s, u"go"_s})
                 QFile::remove(work.filePath(gate));
             shoot(window, u"overview"_s + suffix);
@@ -211,8 +210,7 @@ TEST_F(WindowScreenshotTest, CleanupScreensLightAndDark)
         window.resize(window.minimumSize());
         window.show();
         fresh.start();
-        ASSERT_TRUE(waitFor([&] { return fresh.runTask() && fresh.runTask()->isFinished() && !fresh.isRunning(); },
-                            std::chrono::seconds(60)));
+        ASSERT_TRUE(waitFor([&] { return fresh.runTask() && fresh.runTask()->isFinished() && !fresh.isRunning(); }));
         fresh.setFreeSpaceNow(212'400'000'000);
         ASSERT_FALSE(fresh.cleanupPlans().isEmpty());
         fresh.setCleanupSelection({fresh.cleanupPlans().first().title});
@@ -276,8 +274,7 @@ TEST_F(WindowScreenshotTest, FocusAndScrollBarAtTheMinimumSize)
         window.resize(window.minimumSize());
         window.show();
         fresh.start();
-        ASSERT_TRUE(waitFor([&] { return fresh.runTask() && fresh.runTask()->isFinished() && !fresh.isRunning(); },
-                            std::chrono::seconds(60)));
+        ASSERT_TRUE(waitFor([&] { return fresh.runTask() && fresh.runTask()->isFinished() && !fresh.isRunning(); }));
         fresh.setSelection(u"cleanup"_s);
         window.sidebar()->refreshNow();
         window.detail()->refreshNow();
