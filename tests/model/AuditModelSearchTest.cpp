@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -90,7 +92,14 @@ TEST_F(AuditModelSearch, StoppingKeepsWhatArrivedWithTheStopMessage)
     Fixture::writeFile(dir.filePath(u"hold"_s), "");
     model.setSearchText(u"example"_s);
     model.startSearch();
-    ASSERT_TRUE(waitFor([this] { return model.searchSections().size() == 1; }));
+    // The first place with both its results, which the script prints before it holds.
+    ASSERT_TRUE(waitFor([this] {
+        const auto &sections = model.searchSections();
+        return sections.size() == 1
+            && std::accumulate(sections.front().findings.cbegin(), sections.front().findings.cend(), qsizetype(0),
+                               [](qsizetype sum, const Finding &finding) { return sum + finding.items.size(); })
+            == 2;
+    }));
     QFuture<void>(*model.searchTask()).cancel();
     ASSERT_TRUE(waitFor([this] { return searchEnded(); }));
     EXPECT_EQ(model.searchError(), u"Search stopped. The results so far are shown."_s);
@@ -170,8 +179,7 @@ TEST(AuditModelSearchHome, TickedSitesFoundBySearchAreClearedAndNothingElse)
 
     model.setSearchText(u"example.com, trip-notes.org"_s);
     model.startSearch();
-    ASSERT_TRUE(waitFor([&] { return model.searchTask() && model.searchTask()->isFinished() && !model.isSearching(); },
-                        std::chrono::seconds(60)));
+    ASSERT_TRUE(waitFor([&] { return model.searchTask() && model.searchTask()->isFinished() && !model.isSearching(); }));
     QSet<QString> sites;
     qsizetype dated = 0;
     QStringList places;
@@ -204,11 +212,10 @@ TEST(AuditModelSearchHome, TickedSitesFoundBySearchAreClearedAndNothingElse)
 
     model.setSearchSiteSelection({u"trip-notes.org"_s, u"example.com"_s});
     model.reviewForgetSearchSites();
-    ASSERT_TRUE(waitFor([&] { return model.cleanupReview().has_value(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(waitFor([&] { return model.cleanupReview().has_value(); }));
     EXPECT_EQ(model.selection(), u"quick-clean"_s);
     model.performCleanup(model.cleanupReview()->plans);
-    ASSERT_TRUE(waitFor([&] { return model.cleanupOutcome() && !model.isCleaning() && !model.isRunning(); },
-                        std::chrono::seconds(60)));
+    ASSERT_TRUE(waitFor([&] { return model.cleanupOutcome() && !model.isCleaning() && !model.isRunning(); }));
 
     EXPECT_EQ(visitsOf(u"example.com"_s), 0);
     EXPECT_EQ(visitsOf(u"trip-notes.org"_s), 0);
