@@ -2,12 +2,13 @@
 
 #include "model/AuditModel.h"
 #include "platform/Defaults.h"
-#include "platform/LoopWait.h"
+#include "fixtures/WaitFor.h"
 #include "video/Stage.h"
 #include "widgets/DemoTarget.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -15,6 +16,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -41,11 +44,16 @@ protected:
         });
     }
 
-    // Waits for real, for the scroll animations.
+    // Runs the scroll animations to their end at each wait.
     Tour realTimeTour()
     {
-        return Tour(model, window, stage, [](double seconds) {
-            waitInEventLoop(std::chrono::milliseconds(qRound(seconds * 1000)));
+        return Tour(model, window, stage, [this](double) {
+            EXPECT_TRUE(waitFor([this] {
+                const QList<QPropertyAnimation *> animations = window.findChildren<QPropertyAnimation *>();
+                return std::ranges::none_of(animations, [](const QPropertyAnimation *animation) {
+                    return animation->state() == QAbstractAnimation::Running;
+                });
+            }));
         });
     }
 
