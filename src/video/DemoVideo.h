@@ -44,6 +44,7 @@ struct Setup
 {
     std::function<void(Tour &)> script; // empty: the whole tour
     Recorder::Grab grab;                // empty: the window as it draws
+    Stage::Clock clock;                 // empty: the steady clock
 };
 
 // Records the tour of a fresh demo model's main window to `file`, on the main thread, and hands

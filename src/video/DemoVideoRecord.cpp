@@ -71,7 +71,7 @@ std::optional<RavozEzode::Failure> record(const QString &file, Defaults &default
     lifeCycle->windowShown();
     waitInEventLoop(std::chrono::milliseconds(1500));
 
-    auto stage = std::make_shared<Stage>(&window);
+    auto stage = std::make_shared<Stage>(&window, setup.clock);
     auto opened = Recorder::open(file, stage, setup.grab ? setup.grab : Recorder::grabWindows);
     if (auto *failure = std::get_if<RavozEzode::Failure>(&opened)) {
         Theme::apply(before);

@@ -1,9 +1,10 @@
 #include "video/DemoVideo.h"
+#include "fixtures/WaitFor.h"
 
+#include "FrameClock.h"
 #include "Program.h"
 #include "fixtures/TempHome.h"
 #include "platform/Defaults.h"
-#include "platform/LoopWait.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -43,9 +44,11 @@ protected:
     ShortRecordingTest()
         : defaults(std::make_unique<QSettings>(home.path(u"defaults.ini"_s), QSettings::IniFormat))
     {
-        setup.script = [](Tour &) { waitInEventLoop(std::chrono::seconds(4)); };
+        setup.clock = frames.clock();
+        setup.script = [this](Tour &) { ASSERT_TRUE(frames.play(4)); };
     }
 
+    FrameClock frames;
     TempHome home;
     Defaults defaults;
     DemoVideo::Setup setup;
@@ -65,8 +68,8 @@ TEST_F(ShortRecordingTest, TheActiveWindowMakesAGoodVideo)
 TEST_F(ShortRecordingTest, FramesWithoutTheWindowFailIt)
 {
     const QString file = home.path(u"missing.mp4"_s);
-    // Every picture of the window comes back empty: about one frame in five is sampled, so four
-    // seconds give some twenty bad frames.
+    // Every picture of the window comes back empty: one frame in five is sampled, so the 120 frames
+    // of four seconds give some twenty-four bad frames.
     setup.grab = [](const Stage::Windows &, const QRect &) { return QImage(); };
     const std::optional<RavozEzode::Failure> failure = DemoVideo::record(file, defaults, setup);
     ASSERT_TRUE(failure);
@@ -94,7 +97,7 @@ TEST(DemoVideoRecordTest, AnUnwritableFileEndsWithStatusOne)
     TempHome home;
     QProcess vellumark;
     startVellumark(vellumark, home, {u"--demo"_s, u"--demo-video"_s, home.path(u"no such folder/tour.mp4"_s)});
-    ASSERT_TRUE(vellumark.waitForFinished(60'000));
+    ASSERT_TRUE(vellumark.waitForFinished(waitCapMs));
     const QString errors = QString::fromUtf8(vellumark.readAllStandardError());
     EXPECT_EQ(vellumark.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(vellumark.exitCode(), 1);

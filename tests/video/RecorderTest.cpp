@@ -3,6 +3,7 @@
 #include "fixtures/WaitFor.h"
 #include "window/ActiveLookingWindow.h"
 
+#include "FrameClock.h"
 #include "Pictures.h"
 
 #include <QDialog>
@@ -98,7 +99,7 @@ QMap<QString, QString> probe(const QString &file)
                    QStringLiteral("v:0"), QStringLiteral("-show_entries"),
                    QStringLiteral("stream=codec_name,profile,width,height,r_frame_rate,pix_fmt,nb_frames"),
                    QStringLiteral("-of"), QStringLiteral("default=nw=1"), file});
-    ffprobe.waitForFinished(30000);
+    ffprobe.waitForFinished(waitCapMs);
     QMap<QString, QString> fields;
     for (const QByteArray &line : ffprobe.readAllStandardOutput().split('\n')) {
         const qsizetype equals = line.indexOf('=');
@@ -106,13 +107,6 @@ QMap<QString, QString> probe(const QString &file)
             fields.insert(QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)));
     }
     return fields;
-}
-
-// Runs the event loop for `duration`, so the keeper takes its pictures.
-void play(std::chrono::milliseconds duration)
-{
-    const auto end = std::chrono::steady_clock::now() + duration;
-    waitFor([end] { return std::chrono::steady_clock::now() >= end; }, duration + 1s);
 }
 
 std::unique_ptr<Recorder> openRecorder(const QString &file, std::shared_ptr<Stage> stage, Recorder::Grab grab = {})
@@ -143,18 +137,19 @@ TEST(RecorderRecording, WritesAHighProfileH264FileOfTheWindow)
     window.setContent(content);
     window.setGeometry(100, 100, 1120, 700);
     window.show();
-    auto stage = std::make_shared<Stage>(&window);
+    FrameClock frames;
+    auto stage = std::make_shared<Stage>(&window, frames.clock());
     std::unique_ptr<Recorder> recorder = openRecorder(file, stage);
     ASSERT_TRUE(recorder);
     recorder->start();
     stage->placeCursor(QPointF(300, 300));
     stage->move(QPointF(560, 350), 0.4);
     stage->caption(QStringLiteral("Everything a Mac remembers, in one place"));
-    play(600ms);
+    ASSERT_TRUE(frames.play(0.6));
     stage->click();
-    play(600ms);
+    ASSERT_TRUE(frames.play(1.2));
     stage->setZoom(1.5, QPointF(200, 120));
-    play(1200ms);
+    ASSERT_TRUE(frames.play(2.4));
     EXPECT_EQ(recorder->finish(), std::nullopt);
     EXPECT_EQ(recorder->badFrames(), 0);
 
@@ -165,8 +160,8 @@ TEST(RecorderRecording, WritesAHighProfileH264FileOfTheWindow)
     EXPECT_EQ(fields.value(QStringLiteral("height")), QStringLiteral("1080"));
     EXPECT_EQ(fields.value(QStringLiteral("r_frame_rate")), QStringLiteral("30/1"));
     EXPECT_EQ(fields.value(QStringLiteral("pix_fmt")), QStringLiteral("yuv420p"));
-    // About 2 s at 30 frames per second; a busy machine may lose slots, but not most of them.
-    EXPECT_GE(fields.value(QStringLiteral("nb_frames")).toInt(), 12);
+    // The 72 frames of 2.4 s, less any the encoder had no room for.
+    EXPECT_GE(fields.value(QStringLiteral("nb_frames")).toInt(), 60);
 
     // Frames for a look: the whole window, then zoomed on its top-left part.
     struct Still
@@ -203,15 +198,16 @@ TEST(RecorderRecording, CountsSampledFramesWithoutAnActiveWindow)
     for (const Case &c : cases) {
         QTemporaryDir folder;
         QWidget window;
-        auto stage = std::make_shared<Stage>(&window);
+        FrameClock frames;
+        auto stage = std::make_shared<Stage>(&window, frames.clock());
         std::unique_ptr<Recorder> recorder =
             openRecorder(folder.filePath(QStringLiteral("demo.mp4")), stage,
                          [picture = c.picture](const Stage::Windows &, const QRect &) { return picture; });
         ASSERT_TRUE(recorder);
         recorder->start();
-        play(700ms);
+        ASSERT_TRUE(frames.play(0.7));
         EXPECT_EQ(recorder->finish(), std::nullopt) << c.what;
-        // Every fifth written frame is sampled: about four in 0.7 s, fewer when slots are lost.
+        // Every fifth written frame is sampled: four or five of the 21 frames of 0.7 s.
         if (c.bad) {
             EXPECT_GE(recorder->badFrames(), 1) << c.what;
             EXPECT_LE(recorder->badFrames(), 8) << c.what;
@@ -256,7 +252,8 @@ TEST(RecorderRecording, AFileThatCouldNotBeWrittenFailsTheRecording)
         for (int x = 0; x < noise.width(); ++x)
             line[x] = 0xff000000u | (random() & 0xffffffu);
     }
-    auto stage = std::make_shared<Stage>(&window);
+    FrameClock frames;
+    auto stage = std::make_shared<Stage>(&window, frames.clock());
     const QString file = folder.filePath(QStringLiteral("demo.mp4"));
     std::optional<RavozEzode::Failure> failure;
     {
@@ -265,7 +262,7 @@ TEST(RecorderRecording, AFileThatCouldNotBeWrittenFailsTheRecording)
             openRecorder(file, stage, [noise](const Stage::Windows &, const QRect &) { return noise; });
         ASSERT_TRUE(recorder);
         recorder->start();
-        play(500ms);
+        ASSERT_TRUE(frames.play(0.5));
         failure = recorder->finish();
     }
     ASSERT_TRUE(failure);
@@ -280,7 +277,8 @@ TEST(RecorderRecording, UnderAFullCardNothingIsCapturedOrSampled)
 {
     QTemporaryDir folder;
     QWidget window;
-    auto stage = std::make_shared<Stage>(&window);
+    FrameClock frames;
+    auto stage = std::make_shared<Stage>(&window, frames.clock());
     QImage card(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     card.fill(Qt::darkBlue);
     stage->showCard(card, 0);
@@ -292,7 +290,7 @@ TEST(RecorderRecording, UnderAFullCardNothingIsCapturedOrSampled)
                                                       });
     ASSERT_TRUE(recorder);
     recorder->start();
-    play(500ms);
+    ASSERT_TRUE(frames.play(0.5));
     EXPECT_EQ(recorder->finish(), std::nullopt);
     EXPECT_EQ(grabs, 0);
     EXPECT_EQ(recorder->badFrames(), 0);
@@ -309,7 +307,8 @@ TEST(RecorderRecording, ASheetIsDrawnInItsPlaceAndNotSampled)
     sheet->setGeometry(window.geometry().x() + 360, window.geometry().y() + 52, 400, 300);
     sheet->open();
     ASSERT_TRUE(waitFor([sheet] { return sheet->isVisible(); }));
-    auto stage = std::make_shared<Stage>(&window);
+    FrameClock frames;
+    auto stage = std::make_shared<Stage>(&window, frames.clock());
     stage->refreshWindows();
     ASSERT_EQ(stage->snapshot(0).windows.size(), 2);
     const QImage picture = Recorder::grabWindows(stage->snapshot(0).windows, stage->snapshot(0).bounds);
@@ -322,7 +321,7 @@ TEST(RecorderRecording, ASheetIsDrawnInItsPlaceAndNotSampled)
                                                       [](const Stage::Windows &, const QRect &) { return QImage(); });
     ASSERT_TRUE(recorder);
     recorder->start();
-    play(500ms);
+    ASSERT_TRUE(frames.play(0.5));
     EXPECT_EQ(recorder->finish(), std::nullopt);
     EXPECT_EQ(recorder->badFrames(), 0);
 }
