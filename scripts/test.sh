@@ -5,4 +5,5 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset default >/dev/null
 cmake --build --preset default
-ctest --preset default "$@"
+# As many tests at once as this process may use processors (nproc honours a CPU affinity).
+ctest --preset default -j "$(nproc)" "$@"
