@@ -47,26 +47,40 @@ std::optional<QString> textOf(const Data &data, const Key &key)
     return text(it->toString());
 }
 
+// Exif's GPS fractions are unsigned; the library's toRational reads every fraction as signed, so
+// a numerator above 2^31, as phones write for seconds, would turn negative.
+std::optional<double> fraction(const Exiv2::Value &value, long i)
+{
+    double numerator = 0;
+    double denominator = 0;
+    if (const auto *unsignedValue = dynamic_cast<const Exiv2::URationalValue *>(&value)) {
+        numerator = unsignedValue->value_.at(static_cast<std::size_t>(i)).first;
+        denominator = unsignedValue->value_.at(static_cast<std::size_t>(i)).second;
+    } else if (const auto *signedValue = dynamic_cast<const Exiv2::RationalValue *>(&value)) {
+        numerator = signedValue->value_.at(static_cast<std::size_t>(i)).first;
+        denominator = signedValue->value_.at(static_cast<std::size_t>(i)).second;
+    }
+    if (denominator == 0)
+        return std::nullopt;
+    return numerator / denominator;
+}
+
 // Exif writes a coordinate as degrees, minutes and seconds, each a fraction.
 std::optional<double> exifDegrees(const Exiv2::ExifData &exif, const char *key)
 {
     const auto it = exif.findKey(Exiv2::ExifKey(key));
     if (it == exif.end())
         return std::nullopt;
-    const Exiv2::Value &value = it->value();
-    if (value.typeId() != Exiv2::unsignedRational && value.typeId() != Exiv2::signedRational)
-        return std::nullopt;
     constexpr std::array<double, 3> kParts{1, 60, 3600};
-    const long parts = std::min<long>(value.count(), static_cast<long>(kParts.size()));
+    const long parts = std::min<long>(it->value().count(), static_cast<long>(kParts.size()));
     if (parts < 1)
         return std::nullopt;
     double degrees = 0;
     for (long i = 0; i < parts; ++i) {
-        const Exiv2::Rational part = value.toRational(i);
-        if (part.second == 0)
+        const std::optional<double> part = fraction(it->value(), i);
+        if (!part)
             return std::nullopt;
-        degrees += static_cast<double>(part.first) / static_cast<double>(part.second)
-                   / kParts[static_cast<std::size_t>(i)];
+        degrees += *part / kParts[static_cast<std::size_t>(i)];
     }
     return degrees;
 }

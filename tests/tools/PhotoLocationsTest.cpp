@@ -145,6 +145,54 @@ TEST(PhotoLocations, AHomeWithoutTheFoldersHasNoPhotos)
     EXPECT_TRUE(tools.calls(Tool::Mdfind).isEmpty());
 }
 
+TEST(PhotoLocations, CoordinatesAreReadFromTheirFractionsAsWritten)
+{
+    TempHome home;
+    struct Case
+    {
+        QString name;
+        QString latitude;
+        QString longitude;
+        QString latitudeRef;
+        QString longitudeRef;
+        std::optional<std::pair<double, double>> expected;
+        bool signedFractions = false;
+    };
+    // 47° 12' 42.94" N, 106° 14' 35.23" E; phones write the seconds over large denominators,
+    // past what a signed fraction holds.
+    const double lat = 47 + 12 / 60.0 + 42.94 / 3600;
+    const double lon = 106 + 14 / 60.0 + 35.23 / 3600;
+    const Case cases[] = {
+        {u"ordinary.jpg"_s, u"47/1 12/1 4294/100"_s, u"106/1 14/1 3523/100"_s, u"N"_s, u"E"_s, std::pair{lat, lon}},
+        {u"phone.jpg"_s, u"47/1 12/1 4294000000/100000000"_s, u"106/1 14/1 3523000000/100000000"_s, u"N"_s,
+         u"E"_s, std::pair{lat, lon}},
+        {u"southwest.jpg"_s, u"47/1 12/1 4294000000/100000000"_s, u"106/1 14/1 3523000000/100000000"_s, u"S"_s,
+         u"W"_s, std::pair{-lat, -lon}},
+        {u"decimal.jpg"_s, u"2360356000/50000000 0/1 0/1"_s, u"106243110/1000000 0/1 0/1"_s, u"N"_s, u"W"_s,
+         std::pair{47.20712, -106.24311}},
+        {u"signed.jpg"_s, u"47/1 12/1 4294/100"_s, u"106/1 14/1 3523/100"_s, u"S"_s, u"E"_s, std::pair{-lat, lon},
+         true},
+        {u"zero-seconds.jpg"_s, u"47/1 12/1 4294/0"_s, u"106/1 14/1 3523/100"_s, u"N"_s, u"E"_s, std::nullopt},
+        {u"zero-degrees.jpg"_s, u"47/1 12/1 4294/100"_s, u"106/0 14/1 3523/100"_s, u"N"_s, u"E"_s, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        PhotoFixtures::Tags tags = at(1, 1);
+        tags.latitudeRef = c.latitudeRef;
+        tags.longitudeRef = c.longitudeRef;
+        tags.exif = {{"Exif.GPSInfo.GPSLatitude", c.latitude, c.signedFractions},
+                     {"Exif.GPSInfo.GPSLongitude", c.longitude, c.signedFractions}};
+        const QString photo = home.path(u"Pictures/"_s + c.name);
+        PhotoFixtures::write(photo, tags);
+        const std::optional<std::pair<double, double>> place = PhotoLocations::location(photo);
+        ASSERT_EQ(place.has_value(), c.expected.has_value());
+        if (!place)
+            continue;
+        EXPECT_NEAR(place->first, c.expected->first, 1e-7);
+        EXPECT_NEAR(place->second, c.expected->second, 1e-7);
+    }
+}
+
 TEST(PhotoLocations, CopiesKeepThePictureAndLoseTheLocation)
 {
     TempHome home;
