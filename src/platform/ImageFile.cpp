@@ -141,9 +141,19 @@ bool isGPS(const Exiv2::Exifdatum &datum)
     return datum.groupName() == "GPSInfo" || datum.key() == "Exif.Image.GPSTag";
 }
 
+// A location in XMP is not only in the exif namespace: makers keep positions in their own, such as a
+// drone's GpsLatitude or AbsoluteAltitude. Any property whose own name speaks of GPS, a latitude, a
+// longitude or an altitude counts, in any namespace and at any depth.
 bool isGPS(const Exiv2::Xmpdatum &datum)
 {
-    return datum.key().rfind("Xmp.exif.GPS", 0) == 0;
+    const QString key = QString::fromStdString(datum.key());
+    // "Xmp.prefix.Path", where the path's last step may carry a namespace prefix and an index.
+    QString name = key.section(u'.', 2).section(u'/', -1).section(u':', -1);
+    name = name.left(name.indexOf(u'[')).toLower();
+    static const std::array<QLatin1StringView, 4> kWords{"latitude"_L1, "longitude"_L1, "longtitude"_L1,
+                                                          "altitude"_L1};
+    return name.startsWith("gps"_L1)
+           || std::any_of(kWords.begin(), kWords.end(), [&](QLatin1StringView word) { return name.contains(word); });
 }
 
 template <typename Data>
@@ -157,13 +167,36 @@ void eraseGPS(Data &data)
     }
 }
 
-std::optional<ImageFile::Properties> properties(Exiv2::Image &image)
+Exiv2::Image::AutoPtr open(Exiv2::BasicIo::AutoPtr io)
+{
+    return Exiv2::ImageFactory::open(io);
+}
+
+Exiv2::Image::AutoPtr open(const QByteArray &data)
+{
+    return open(Exiv2::BasicIo::AutoPtr(
+        new Exiv2::MemIo(reinterpret_cast<const Exiv2::byte *>(data.constData()), static_cast<long>(data.size()))));
+}
+
+// Whether the whole of the metadata was read.
+bool readMetadata(Exiv2::Image &image)
 {
     image.readMetadata();
+    return true;
+}
+
+bool canWriteMetadata(int type)
+{
+    return Exiv2::ImageFactory::checkMode(type, Exiv2::mdExif) == Exiv2::amReadWrite
+           && Exiv2::ImageFactory::checkMode(type, Exiv2::mdXmp) == Exiv2::amReadWrite;
+}
+
+std::optional<ImageFile::Properties> properties(Exiv2::Image &image)
+{
+    readMetadata(image);
     ImageFile::Properties result;
     result.type = QString::fromStdString(image.mimeType());
-    result.canRewrite = Exiv2::ImageFactory::checkMode(image.imageType(), Exiv2::mdExif) == Exiv2::amReadWrite
-                        && Exiv2::ImageFactory::checkMode(image.imageType(), Exiv2::mdXmp) == Exiv2::amReadWrite;
+    result.canRewrite = canWriteMetadata(image.imageType());
     // Exif first, as the platform reads it; XMP where Exif has no coordinates.
     result.gps = exifGPS(image.exifData());
     if (!result.gps || !result.gps->latitude || !result.gps->longitude) {
@@ -171,12 +204,9 @@ std::optional<ImageFile::Properties> properties(Exiv2::Image &image)
             result.gps = xmp;
     }
     result.dateTimeOriginal = textOf(image.exifData(), Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
+    result.locationEntries = std::any_of(image.xmpData().begin(), image.xmpData().end(),
+                                         [](const Exiv2::Xmpdatum &datum) { return isGPS(datum); });
     return result;
-}
-
-const Exiv2::byte *bytes(const QByteArray &data)
-{
-    return reinterpret_cast<const Exiv2::byte *>(data.constData());
 }
 
 QByteArray contents(Exiv2::BasicIo &io)
@@ -188,6 +218,57 @@ QByteArray contents(Exiv2::BasicIo &io)
     return QByteArray(reinterpret_cast<const char *>(buffer.pData_), static_cast<qsizetype>(buffer.size_));
 }
 
+// The first frame encoded again in its own format at the highest quality, with no metadata.
+std::optional<QByteArray> encodedFrame(const QByteArray &data, bool upright)
+{
+    QBuffer input;
+    input.setData(data);
+    input.open(QIODevice::ReadOnly);
+    QImageReader reader(&input);
+    const QByteArray format = reader.format();
+    reader.setAutoTransform(upright);
+    const QImage frame = reader.read();
+    if (frame.isNull() || format.isEmpty())
+        return std::nullopt;
+    QByteArray encoded;
+    QBuffer output(&encoded);
+    QImageWriter writer(&output, format);
+    writer.setQuality(kHighestQuality);
+    if (!writer.canWrite() || !writer.write(frame))
+        return std::nullopt;
+    return encoded;
+}
+
+// `image` with the metadata of `source`, every GPS entry taken out; nothing when its type's metadata
+// cannot be written here.
+std::optional<QByteArray> withMetadataOf(const QByteArray &image, const QByteArray &source)
+{
+    prepare();
+    try {
+        auto from = open(source);
+        auto to = open(image);
+        if (!from.get() || !to.get() || !canWriteMetadata(to->imageType()))
+            return std::nullopt;
+        readMetadata(*from);
+        to->readMetadata();
+        to->setExifData(from->exifData());
+        to->setXmpData(from->xmpData());
+        if (Exiv2::ImageFactory::checkMode(to->imageType(), Exiv2::mdIptc) == Exiv2::amReadWrite)
+            to->setIptcData(from->iptcData());
+        if (Exiv2::ImageFactory::checkMode(to->imageType(), Exiv2::mdComment) == Exiv2::amReadWrite)
+            to->setComment(from->comment());
+        eraseGPS(to->exifData());
+        eraseGPS(to->xmpData());
+        to->writeMetadata();
+        QByteArray result = contents(to->io());
+        if (result.isEmpty())
+            return std::nullopt;
+        return result;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 namespace ImageFile {
@@ -196,7 +277,7 @@ std::optional<Properties> read(const QString &path)
 {
     prepare();
     try {
-        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString(), false);
+        auto image = open(Exiv2::BasicIo::AutoPtr(new Exiv2::FileIo(QFile::encodeName(path).toStdString())));
         if (!image.get())
             return std::nullopt;
         return properties(*image);
@@ -209,7 +290,7 @@ std::optional<Properties> read(const QByteArray &data)
 {
     prepare();
     try {
-        auto image = Exiv2::ImageFactory::open(bytes(data), static_cast<long>(data.size()));
+        auto image = open(data);
         if (!image.get())
             return std::nullopt;
         return properties(*image);
@@ -230,10 +311,10 @@ std::optional<QByteArray> withoutGPS(const QByteArray &data)
 {
     prepare();
     try {
-        auto image = Exiv2::ImageFactory::open(bytes(data), static_cast<long>(data.size()));
-        if (!image.get())
+        auto image = open(data);
+        // Written from a partial reading, the copy would lose the blocks after the one rejected.
+        if (!image.get() || !readMetadata(*image))
             return std::nullopt;
-        image->readMetadata();
         eraseGPS(image->exifData());
         eraseGPS(image->xmpData());
         image->writeMetadata();
@@ -248,23 +329,13 @@ std::optional<QByteArray> withoutGPS(const QByteArray &data)
 
 std::optional<QByteArray> reencoded(const QByteArray &data)
 {
-    QBuffer input;
-    input.setData(data);
-    input.open(QIODevice::ReadOnly);
-    QImageReader reader(&input);
-    const QByteArray format = reader.format();
-    // The orientation goes with the metadata, so the frame is stored upright instead.
-    reader.setAutoTransform(true);
-    const QImage frame = reader.read();
-    if (frame.isNull() || format.isEmpty())
-        return std::nullopt;
-    QByteArray encoded;
-    QBuffer output(&encoded);
-    QImageWriter writer(&output, format);
-    writer.setQuality(kHighestQuality);
-    if (!writer.canWrite() || !writer.write(frame))
-        return std::nullopt;
-    return encoded;
+    // The pixels as stored, since the orientation tag goes along with the rest of the metadata; where
+    // the metadata cannot go along, the frame is turned upright instead.
+    if (const std::optional<QByteArray> frame = encodedFrame(data, false)) {
+        if (std::optional<QByteArray> carried = withMetadataOf(*frame, data))
+            return carried;
+    }
+    return encodedFrame(data, true);
 }
 
 } // namespace ImageFile
