@@ -167,9 +167,34 @@ void eraseGPS(Data &data)
     }
 }
 
+// The library's image of one type, except that a colour profile it rejects is left out instead of
+// ending the reading, so the Exif and XMP around it are still read.
+template <typename Base>
+class ProfileTolerant final : public Base
+{
+public:
+    using Base::Base;
+
+    void setIccProfile(Exiv2::DataBuf &profile, bool testValid) override
+    {
+        try {
+            Base::setIccProfile(profile, testValid);
+        } catch (const Exiv2::AnyError &) {
+            Base::clearIccProfile();
+        }
+    }
+};
+
 Exiv2::Image::AutoPtr open(Exiv2::BasicIo::AutoPtr io)
 {
-    return Exiv2::ImageFactory::open(io);
+    switch (Exiv2::ImageFactory::getType(*io)) {
+    case Exiv2::ImageType::jpeg:
+        return Exiv2::Image::AutoPtr(new ProfileTolerant<Exiv2::JpegImage>(io, false));
+    case Exiv2::ImageType::bmff:
+        return Exiv2::Image::AutoPtr(new ProfileTolerant<Exiv2::BmffImage>(io, false));
+    default:
+        return Exiv2::ImageFactory::open(io);
+    }
 }
 
 Exiv2::Image::AutoPtr open(const QByteArray &data)
@@ -178,11 +203,16 @@ Exiv2::Image::AutoPtr open(const QByteArray &data)
         new Exiv2::MemIo(reinterpret_cast<const Exiv2::byte *>(data.constData()), static_cast<long>(data.size()))));
 }
 
-// Whether the whole of the metadata was read.
+// Whether the whole of the metadata was read. A block the library rejects ends its reading of the
+// file; the blocks it had read by then stay, so a photo still says where and when it was taken.
 bool readMetadata(Exiv2::Image &image)
 {
-    image.readMetadata();
-    return true;
+    try {
+        image.readMetadata();
+        return true;
+    } catch (const Exiv2::AnyError &) {
+        return false;
+    }
 }
 
 bool canWriteMetadata(int type)
@@ -193,8 +223,8 @@ bool canWriteMetadata(int type)
 
 std::optional<ImageFile::Properties> properties(Exiv2::Image &image)
 {
-    readMetadata(image);
     ImageFile::Properties result;
+    result.readWhole = readMetadata(image);
     result.type = QString::fromStdString(image.mimeType());
     result.canRewrite = canWriteMetadata(image.imageType());
     // Exif first, as the platform reads it; XMP where Exif has no coordinates.

@@ -25,6 +25,8 @@ struct Properties
     bool canRewrite = false;                  // its metadata can be rewritten in place
     std::optional<GPS> gps;                   // absent when the image records no GPS data
     std::optional<QString> dateTimeOriginal;  // Exif's date taken, as written
+    bool readWhole = true;                    // no metadata block was rejected; else the rest
+                                              // holds what was read before it
     bool locationEntries = false;             // an XMP property, in any namespace, names a position
                                               // or an altitude
 };

@@ -82,10 +82,11 @@ bool isLocated(const std::optional<ImageFile::Properties> &image)
 }
 
 // What a copy made to share without location must not hold: coordinates, or a position or altitude
-// anywhere in its XMP, as drones keep theirs in their maker's namespace.
+// anywhere in its XMP, as drones keep theirs in their maker's namespace. A copy whose metadata cannot
+// be read whole may hold one where the reading stopped.
 bool keepsLocation(const std::optional<ImageFile::Properties> &image)
 {
-    return isLocated(image) || (image && image->locationEntries);
+    return isLocated(image) || (image && (image->locationEntries || !image->readWhole));
 }
 
 bool isRef(const std::optional<QString> &ref, QStringView letter)

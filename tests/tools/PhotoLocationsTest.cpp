@@ -239,6 +239,54 @@ TEST(PhotoLocations, CopiesKeepThePictureAndLoseTheLocation)
     }
 }
 
+TEST(PhotoLocations, APhotoWhoseColourProfileIsRejectedStillSaysWhereAndWhenItWasTaken)
+{
+    const std::pair<QString, PhotoFixtures::BrokenProfile> cases[] = {
+        {u"short.jpg"_s, PhotoFixtures::BrokenProfile::tooShort},
+        {u"chunks.jpg"_s, PhotoFixtures::BrokenProfile::chunksTooShort},
+    };
+    for (const auto &[name, how] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        TempHome home;
+        const QString photo = home.path(u"Pictures/"_s + name);
+        PhotoFixtures::write(photo, at(-33.8568, 151.2153, kMay1), "JPEG", {80, 60});
+        PhotoFixtures::breakProfile(photo, how);
+        ASSERT_FALSE(QImage(photo).isNull());
+
+        const QList<LocatedPhoto> found = PhotoLocations::find(home.root(), false);
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found[0].id(), photo);
+        EXPECT_NEAR(found[0].latitude, -33.8568, 1e-4);
+        EXPECT_NEAR(found[0].longitude, 151.2153, 1e-4);
+        EXPECT_EQ(found[0].taken, kMay1Local);
+
+        const auto result = PhotoLocations::copyWithoutLocation(photo, home.root());
+        ASSERT_TRUE(std::holds_alternative<QString>(result))
+            << std::get<PhotoLocations::CopyError>(result).message().toStdString();
+        const QString copy = std::get<QString>(result);
+        EXPECT_FALSE(PhotoLocations::location(copy));
+        EXPECT_EQ(PhotoLocations::takenDate(copy), kMay1Local);
+        EXPECT_EQ(QImage(copy).size(), QSize(80, 60));
+    }
+}
+
+TEST(PhotoLocations, APhonesHeicWhoseColourProfileIsRejectedIsListedButNotCopiedHere)
+{
+    TempHome home;
+    const QString photo = home.path(u"Downloads/phone.heic"_s);
+    PhotoFixtures::writeHeicWithBrokenProfile(photo, at(47.2071, 106.2431, kMay1));
+    const QList<LocatedPhoto> found = PhotoLocations::find(home.root(), false);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_NEAR(found[0].latitude, 47.2071, 1e-4);
+    EXPECT_NEAR(found[0].longitude, 106.2431, 1e-4);
+    EXPECT_EQ(found[0].taken, kMay1Local);
+    // Neither its metadata nor its pictures can be written here.
+    const auto result = PhotoLocations::copyWithoutLocation(photo, home.root());
+    ASSERT_TRUE(std::holds_alternative<PhotoLocations::CopyError>(result));
+    EXPECT_EQ(std::get<PhotoLocations::CopyError>(result).message(),
+              u"macOS can't write this kind of image, so no copy was made of phone.heic."_s);
+}
+
 TEST(PhotoLocations, AnImageWhoseMetadataCannotBeRewrittenIsEncodedAgain)
 {
     TempHome home;
