@@ -269,6 +269,18 @@ std::optional<QByteArray> encodedFrame(const QByteArray &data, bool upright)
     return encoded;
 }
 
+// The image's bytes once its metadata, every GPS entry taken out, is written into them.
+std::optional<QByteArray> writtenWithoutGPS(Exiv2::Image &image)
+{
+    eraseGPS(image.exifData());
+    eraseGPS(image.xmpData());
+    image.writeMetadata();
+    QByteArray result = contents(image.io());
+    if (result.isEmpty())
+        return std::nullopt;
+    return result;
+}
+
 // `image` with the metadata of `source`, every GPS entry taken out; nothing when its type's metadata
 // cannot be written here.
 std::optional<QByteArray> withMetadataOf(const QByteArray &image, const QByteArray &source)
@@ -287,13 +299,7 @@ std::optional<QByteArray> withMetadataOf(const QByteArray &image, const QByteArr
             to->setIptcData(from->iptcData());
         if (Exiv2::ImageFactory::checkMode(to->imageType(), Exiv2::mdComment) == Exiv2::amReadWrite)
             to->setComment(from->comment());
-        eraseGPS(to->exifData());
-        eraseGPS(to->xmpData());
-        to->writeMetadata();
-        QByteArray result = contents(to->io());
-        if (result.isEmpty())
-            return std::nullopt;
-        return result;
+        return writtenWithoutGPS(*to);
     } catch (const std::exception &) {
         return std::nullopt;
     }
@@ -345,13 +351,7 @@ std::optional<QByteArray> withoutGPS(const QByteArray &data)
         // Written from a partial reading, the copy would lose the blocks after the one rejected.
         if (!image.get() || !readMetadata(*image))
             return std::nullopt;
-        eraseGPS(image->exifData());
-        eraseGPS(image->xmpData());
-        image->writeMetadata();
-        QByteArray result = contents(image->io());
-        if (result.isEmpty())
-            return std::nullopt;
-        return result;
+        return writtenWithoutGPS(*image);
     } catch (const std::exception &) {
         return std::nullopt;
     }
