@@ -10,6 +10,7 @@
 #include <exiv2/exiv2.hpp>
 
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -167,6 +168,24 @@ void eraseGPS(Data &data)
     }
 }
 
+using ImagePtr = std::unique_ptr<Exiv2::Image>;
+
+// The library passes streams and images in std::auto_ptr, which C++ has deprecated: the pointers it
+// makes are taken as they come, never named here.
+template <typename LibraryPtr>
+ImagePtr adopted(LibraryPtr image)
+{
+    return ImagePtr(image.release());
+}
+
+template <typename Io>
+auto stream(Io *io)
+{
+    auto pointer = Exiv2::ImageFactory::createIo(std::string(), false);
+    pointer.reset(io);
+    return pointer;
+}
+
 // The library's image of one type, except that a colour profile it rejects is left out instead of
 // ending the reading, so the Exif and XMP around it are still read.
 template <typename Base>
@@ -185,22 +204,23 @@ public:
     }
 };
 
-Exiv2::Image::AutoPtr open(Exiv2::BasicIo::AutoPtr io)
+template <typename Io>
+ImagePtr open(Io *io)
 {
-    switch (Exiv2::ImageFactory::getType(*io)) {
+    auto owned = stream(io);
+    switch (Exiv2::ImageFactory::getType(*owned)) {
     case Exiv2::ImageType::jpeg:
-        return Exiv2::Image::AutoPtr(new ProfileTolerant<Exiv2::JpegImage>(io, false));
+        return std::make_unique<ProfileTolerant<Exiv2::JpegImage>>(owned, false);
     case Exiv2::ImageType::bmff:
-        return Exiv2::Image::AutoPtr(new ProfileTolerant<Exiv2::BmffImage>(io, false));
+        return std::make_unique<ProfileTolerant<Exiv2::BmffImage>>(owned, false);
     default:
-        return Exiv2::ImageFactory::open(io);
+        return adopted(Exiv2::ImageFactory::open(owned));
     }
 }
 
-Exiv2::Image::AutoPtr open(const QByteArray &data)
+ImagePtr open(const QByteArray &data)
 {
-    return open(Exiv2::BasicIo::AutoPtr(
-        new Exiv2::MemIo(reinterpret_cast<const Exiv2::byte *>(data.constData()), static_cast<long>(data.size()))));
+    return open(new Exiv2::MemIo(reinterpret_cast<const Exiv2::byte *>(data.constData()), static_cast<long>(data.size())));
 }
 
 // Whether the whole of the metadata was read. A block the library rejects ends its reading of the
@@ -313,7 +333,7 @@ std::optional<Properties> read(const QString &path)
 {
     prepare();
     try {
-        auto image = open(Exiv2::BasicIo::AutoPtr(new Exiv2::FileIo(QFile::encodeName(path).toStdString())));
+        auto image = open(new Exiv2::FileIo(QFile::encodeName(path).toStdString()));
         if (!image.get())
             return std::nullopt;
         return properties(*image);
