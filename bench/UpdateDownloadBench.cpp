@@ -66,7 +66,7 @@ void BM_InstallDownload(benchmark::State &state)
         resetPeak();
         updater.install();
         // The archive isn't a zip, so the install ends at unpacking, after the download and the fingerprint.
-        if (!waitFor([&updater] { return !updater.progress(); }, std::chrono::minutes(5))
+        if (!waitFor([&updater] { return !updater.progress(); })
             || updater.failed() != u"The download couldn't be unpacked."_s) {
             state.SkipWithError("the download did not complete");
             break;
