@@ -78,22 +78,26 @@ TEST(DemoVideoRecording, RecordsTheWholeTour)
     // The fixed waits alone are 25.25 s; clicks, scrolls and the two audits add to them.
     const double duration = video.value(u"duration"_s).toDouble();
     EXPECT_GT(duration, 35);
-    // Printed times are rounded: a little before the last frame still finds only that one.
-    const double end = lastFrameTime(file) - 0.001;
+    const double end = lastFrameTime(file);
 
     const QString frames = QStringLiteral(VELLUMARK_BINARY_DIR "/tests/demo-video-frames");
     QDir().mkpath(frames);
+    // The last frame: every frame of the final seconds is written over the one before, so the picture
+    // is the last one whatever its time stamp.
+    const QStringList last{u"-update"_s, u"1"_s};
     const struct
     {
         const char *name;
         double at;
-    } shots[] = {{"title", 1.0}, {"audit", 9.0}, {"choosing", 17.0}, {"review", 24.0}, {"tools", end - 7.5},
-                 {"end", end}};
+        QStringList frames;
+    } shots[] = {{"title", 1.0, {u"-frames:v"_s, u"1"_s}},    {"audit", 9.0, {u"-frames:v"_s, u"1"_s}},
+                 {"choosing", 17.0, {u"-frames:v"_s, u"1"_s}}, {"review", 24.0, {u"-frames:v"_s, u"1"_s}},
+                 {"tools", end - 7.5, {u"-frames:v"_s, u"1"_s}}, {"end", end - 3, last}};
     for (const auto &shot : shots) {
         const QString png = frames + u'/' + QString::fromLatin1(shot.name) + u".png"_s;
         QFile::remove(png);
-        run(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-y"_s, u"-ss"_s, QString::number(shot.at), u"-i"_s, file,
-                          u"-frames:v"_s, u"1"_s, png});
+        run(u"ffmpeg"_s, QStringList{u"-v"_s, u"error"_s, u"-y"_s, u"-ss"_s, QString::number(shot.at), u"-i"_s, file}
+                             + shot.frames + QStringList{png});
         const QImage picture(png);
         EXPECT_EQ(picture.size(), QSize(1920, 1080)) << shot.name;
     }
