@@ -211,7 +211,8 @@ entries_in() { # sets N: the entries of a folder, hidden ones included
     for e in "$1"/* "$1"/.[!.]* "$1"/..?*; do exists "$e" && N=$((N + 1)); done
     set -f
 }
-plural() { # sets PL: "1 thing" or "N things"
+plural() { # sets PL: "1 thing" or "N things"; COUNTED keeps the number
+    COUNTED="$1"
     if [ "$1" = 1 ]; then PL="1 $2"; else PL="$1 $3"; fi
 }
 row_counted() { plural "$2" "$3" "$4"; row "$1" "$PL" "$5"; } # label count singular plural status
@@ -394,7 +395,8 @@ sql_records() {
 sql_quote() { local s="$1"; s=${s//\'/\'\'}; printf "'%s'" "$s"; }
 
 # Checks one place and prints its row: missing, blocked, or found with the value built by the
-# caller's function ($3, given the path) or the size. Returns 0 when found.
+# caller's function ($3, given the path) or the size. A place whose entries were counted and came
+# to none holds no traces any more (it was emptied): missing, with the value "0". Returns 0 when found.
 place() { # label path [value-function [arguments...]]
     local label="$1" path="$2" fn="${3:-size_of}" value
     shift 2
@@ -419,11 +421,14 @@ place() { # label path [value-function [arguments...]]
         return 1
     fi
     [ "$fn" = db_value ] && use_db "$path"
-    VALUE=""
+    VALUE="" COUNTED=""
     $fn "$path" "$@"
-    row "$label" "$VALUE" found
-    loc "$path"
-    return 0
+    counted_row "$label" "$path"
+}
+counted_row() { # label path: the row of a place measured into VALUE and COUNTED; 0 when found
+    if [ "$COUNTED" = 0 ]; then row "$1" 0 missing; loc "$2"; return 1; fi
+    row "$1" "$VALUE" found
+    loc "$2"
 }
 # Same, but an absent place prints nothing (for places listed per profile or per app).
 place_if() { exists "$2" || return 1; place "$@"; }
@@ -657,8 +662,13 @@ safari_downloads() {
     local n
     size_of "$1"
     n="$(plist_value "$1" DownloadHistory)"
-    case "$n" in '' | *[!0-9]*) n="$(bounded "$1" | grep -c -F -e '<key>DownloadEntryURL</key>')" ;; esac
-    case "$n" in '' | 0 | *[!0-9]*) ;; *) plural "$n" download downloads; VALUE="$VALUE, $PL" ;; esac
+    # The entries of an XML list are counted by their addresses; a binary one read without plutil
+    # gives no count.
+    case "$n" in '' | *[!0-9]*)
+        n=""
+        plist_has "$1" '<key>DownloadHistory</key>' && n="$(bounded "$1" | grep -c -F -e '<key>DownloadEntryURL</key>')" ;;
+    esac
+    case "$n" in '' | *[!0-9]*) ;; *) plural "$n" download downloads; VALUE="$VALUE, $PL" ;; esac
 }
 
 sec_chromium() {
@@ -926,9 +936,9 @@ sec_mail_documents() {
     if [ "$COLLECT" = 1 ]; then want WANT_SIZE "$recents/Recents"; want WANT_SIZE "$recents/Recents-wal"
     elif exists "$recents/Recents" && readable "$recents/Recents"; then
         use_db "$recents/Recents"
+        COUNTED=""
         db_value "$recents/Recents" "SELECT count(DISTINCT lower(address)) FROM contacts;" addresses
-        row "Remembered addresses (Mail and Messages)" "$VALUE" found
-        loc "$recents"
+        counted_row "Remembered addresses (Mail and Messages)" "$recents"
     else
         place "Remembered addresses (Mail and Messages)" "$recents"
     fi
