@@ -9,15 +9,15 @@
 #include "fixtures/TempHome.h"
 #include "platform/Defaults.h"
 #include "RunBenchmarks.h"
+#include "ScriptOverride.h"
+#include "StallClock.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -56,36 +56,6 @@ QString script(int results)
         .arg(today.toString(Qt::ISODate), today.addYears(-2).toString(Qt::ISODate));
 }
 
-// A timer that should fire every millisecond; the longest gap between two firings is the longest
-// the event loop was kept from turning.
-class StallClock
-{
-public:
-    StallClock()
-    {
-        m_tick.setInterval(1);
-        QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.elapsed();
-            m_stall = std::max(m_stall, now - m_last);
-            m_last = now;
-        });
-        m_clock.start();
-        m_tick.start();
-    }
-    qint64 worst()
-    {
-        m_tick.stop();
-        const qint64 now = m_clock.elapsed();
-        return std::max(m_stall, now - m_last);
-    }
-
-private:
-    QElapsedTimer m_clock;
-    QTimer m_tick;
-    qint64 m_last = 0;
-    qint64 m_stall = 0;
-};
-
 // Turns the event loop long enough for the page to lay out and paint what a change asked for.
 void settle()
 {
@@ -99,14 +69,10 @@ void SearchPage(benchmark::State &state)
     const int results = int(state.range(0));
     TempHome home;
     QTemporaryDir work;
-    const QString path = work.filePath(QStringLiteral("mac-cairn-watch.sh"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(script(results).toUtf8()) < 0) {
+    if (!overrideScript(work, script(results))) {
         state.SkipWithError("cannot write the script");
         return;
     }
-    file.close();
-    AuditRunner::setScriptOverride(path);
     Defaults defaults(std::make_unique<QSettings>(work.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat));
 
     double stream = 0;

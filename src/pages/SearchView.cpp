@@ -41,6 +41,18 @@ QHBoxLayout *bareRow(QWidget *owner, int between = -1)
     return row;
 }
 
+// The rows of one kind among those made.
+template <typename Row>
+QList<Row *> madeRows(const QList<QWidget *> &rows)
+{
+    QList<Row *> found;
+    for (QWidget *row : rows) {
+        if (auto *kind = dynamic_cast<Row *>(row))
+            found.append(kind);
+    }
+    return found;
+}
+
 } // namespace
 
 // The controls and the lines above the results are the column's header; the places without
@@ -175,22 +187,12 @@ QWidget *SearchView::siteBar() const { return m_siteBar; }
 
 QList<SearchResultCard *> SearchView::cards() const
 {
-    QList<SearchResultCard *> found;
-    for (QWidget *row : builtRows()) {
-        if (auto *card = dynamic_cast<SearchResultCard *>(row))
-            found.append(card);
-    }
-    return found;
+    return madeRows<SearchResultCard>(builtRows());
 }
 
 QList<SearchResultRow *> SearchView::resultRows() const
 {
-    QList<SearchResultRow *> found;
-    for (QWidget *row : builtRows()) {
-        if (auto *item = dynamic_cast<SearchResultRow *>(row))
-            found.append(item);
-    }
-    return found;
+    return madeRows<SearchResultRow>(builtRows());
 }
 
 void SearchView::showControls()
