@@ -61,7 +61,9 @@ SearchView::SearchView(AuditModel &model, QWidget *parent)
     : LazyColumn(0, parent), m_model(model), m_field(new QLineEdit), m_search(new QPushButton(Text::tr("Search"))),
       m_stop(new QPushButton(Text::tr("Stop"))), m_progress(new QWidget), m_step(PlainLabel::wrapping({})),
       m_error(new Card), m_errorText(PlainLabel::wrapping({}, Theme::TextStyle::Callout)), m_divider(new QFrame),
-      m_summary(PlainLabel::wrapping({}, Theme::TextStyle::Headline)), m_siteBar(new Card),
+      m_summary(PlainLabel::wrapping({}, Theme::TextStyle::Headline)), m_filterRow(new QWidget),
+      m_placeBox(new QComboBox), m_periodBox(new QComboBox), m_showAll(new QPushButton(Text::tr("Show All"))),
+      m_siteBar(new Card),
       m_siteText(PlainLabel::wrapping({}, Theme::TextStyle::Callout)), m_clear(new QPushButton(Text::tr("Clear"))),
       m_forget(new QPushButton(Text::tr("Forget in Clean Up…"))), m_empty(new QWidget), m_emptyToggle(new QToolButton),
       m_emptyList(new QWidget), m_refresh(this, &SearchView::layOutResults)
@@ -116,6 +118,32 @@ SearchView::SearchView(AuditModel &model, QWidget *parent)
     line->setFrameShadow(QFrame::Plain);
     m_topColumn->addWidget(m_divider);
     m_topColumn->addWidget(m_summary);
+
+    QHBoxLayout *filters = bareRow(m_filterRow, 12);
+    connect(m_placeBox, &QComboBox::activated, this, [this](int index) {
+        SearchFilter changed = m_model.searchFilter();
+        changed.place = index == 0 ? std::nullopt : std::optional(m_placeBox->itemData(index).toString());
+        m_model.setSearchFilter(changed);
+    });
+    filters->addWidget(PlainLabel::make(Text::tr("Show")));
+    filters->addWidget(m_placeBox);
+    for (SearchFilter::Period each : SearchFilter::allPeriods())
+        m_periodBox->addItem(SearchFilter::label(each), SearchFilter::rawValue(each));
+    connect(m_periodBox, &QComboBox::activated, this, [this](int index) {
+        SearchFilter changed = m_model.searchFilter();
+        changed.period =
+            SearchFilter::periodFrom(m_periodBox->itemData(index).toString()).value_or(SearchFilter::Period::any);
+        m_model.setSearchFilter(changed);
+    });
+    filters->addWidget(PlainLabel::make(Text::tr("From")));
+    filters->addWidget(m_periodBox);
+    for (QComboBox *box : {m_placeBox, m_periodBox})
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    filters->addStretch(1);
+    connect(m_showAll, &QPushButton::clicked, this, [this] { m_model.setSearchFilter({}); });
+    filters->addWidget(m_showAll);
+    m_filterRow->hide();
+    m_topColumn->addWidget(m_filterRow);
 
     m_siteBar->setFill(Theme::Color::QuaternaryFill, 0.5);
     m_siteBar->setRadius(8);
@@ -248,58 +276,21 @@ void SearchView::layOutResults()
     showSiteBar();
 }
 
-// Made again only when what it offers changes: the places with matches, or the filter.
+// Follows the filter in place; the places are listed again only when they change.
 void SearchView::showFilterRow(const QStringList &places)
 {
     const SearchFilter &filter = m_model.searchFilter();
-    if (m_filterRow && places == m_filterPlaces && filter == m_filterShown)
-        return;
-    delete m_filterRow;
-    m_filterRow = nullptr;
-    m_filterPlaces = places;
-    m_filterShown = filter;
-    if (places.isEmpty())
-        return;
-
-    m_filterRow = new QWidget;
-    QHBoxLayout *layout = bareRow(m_filterRow, 12);
-    auto *place = new QComboBox;
-    place->addItem(Text::tr("All places"));
-    for (const QString &title : places) {
-        place->addItem(AuditText::text(title), title);
-        if (filter.place == title)
-            place->setCurrentIndex(place->count() - 1);
+    m_filterRow->setVisible(!places.isEmpty());
+    if (places != m_filterPlaces) {
+        m_filterPlaces = places;
+        m_placeBox->clear();
+        m_placeBox->addItem(Text::tr("All places"));
+        for (const QString &title : places)
+            m_placeBox->addItem(AuditText::text(title), title);
     }
-    place->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    connect(place, &QComboBox::activated, this, [this, place](int index) {
-        SearchFilter changed = m_model.searchFilter();
-        changed.place = index == 0 ? std::nullopt : std::optional(place->itemData(index).toString());
-        m_model.setSearchFilter(changed);
-    });
-    layout->addWidget(PlainLabel::make(Text::tr("Show")));
-    layout->addWidget(place);
-
-    auto *period = new QComboBox;
-    for (SearchFilter::Period each : SearchFilter::allPeriods()) {
-        period->addItem(SearchFilter::label(each), SearchFilter::rawValue(each));
-        if (each == filter.period)
-            period->setCurrentIndex(period->count() - 1);
-    }
-    period->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    connect(period, &QComboBox::activated, this, [this, period](int index) {
-        SearchFilter changed = m_model.searchFilter();
-        changed.period = SearchFilter::periodFrom(period->itemData(index).toString()).value_or(SearchFilter::Period::any);
-        m_model.setSearchFilter(changed);
-    });
-    layout->addWidget(PlainLabel::make(Text::tr("From")));
-    layout->addWidget(period);
-    layout->addStretch(1);
-    if (filter.isActive()) {
-        auto *all = new QPushButton(Text::tr("Show All"));
-        connect(all, &QPushButton::clicked, this, [this] { m_model.setSearchFilter({}); });
-        layout->addWidget(all);
-    }
-    m_topColumn->insertWidget(m_topColumn->indexOf(m_siteBar), m_filterRow);
+    m_placeBox->setCurrentIndex(filter.place ? std::max(0, m_placeBox->findData(*filter.place)) : 0);
+    m_periodBox->setCurrentIndex(std::max(0, m_periodBox->findData(SearchFilter::rawValue(filter.period))));
+    m_showAll->setVisible(filter.isActive());
 }
 
 void SearchView::showSiteBar()

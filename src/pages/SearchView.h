@@ -11,6 +11,7 @@
 class AuditModel;
 class Card;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,6 +41,7 @@ public:
     QLabel *siteText() const { return m_siteText; }
     QWidget *siteBar() const;
     QWidget *filterRow() const { return m_filterRow; }
+    QPushButton *showAllButton() const { return m_showAll; }
     QPushButton *forgetButton() const { return m_forget; }
     QToolButton *emptyToggle() const { return m_emptyToggle; }
     // The labels of the places without matches.
@@ -73,9 +75,11 @@ private:
     QWidget *m_divider;
     QLabel *m_summary;
     QVBoxLayout *m_topColumn;
-    QWidget *m_filterRow = nullptr;
+    QWidget *m_filterRow;
+    QComboBox *m_placeBox;
+    QComboBox *m_periodBox;
+    QPushButton *m_showAll;
     QStringList m_filterPlaces;
-    SearchFilter m_filterShown;
     Card *m_siteBar;
     QLabel *m_siteText;
     QPushButton *m_clear;

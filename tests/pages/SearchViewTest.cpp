@@ -187,11 +187,22 @@ TEST_F(SearchViewTest, ASearchFromTheFieldShowsPlacesCardsAndTicks)
     EXPECT_FALSE(view.emptyRows().first()->isVisible());
 
     // A filter hides the missing places and the cards without items of that period.
+    EXPECT_TRUE(view.filterRow()->isVisible());
+    EXPECT_FALSE(view.showAllButton()->isVisible());
     model.setSearchFilter({std::nullopt, SearchFilter::Period::week});
     settle(view);
     EXPECT_TRUE(view.cards().isEmpty());
     EXPECT_FALSE(view.emptyToggle()->isVisible());
     EXPECT_EQ(model.searchSiteSelection(), QSet<QString>{u"example.com"_s});
+
+    // "Show All" brings back every card and the places without matches.
+    ASSERT_TRUE(view.showAllButton()->isVisible());
+    view.showAllButton()->click();
+    settle(view);
+    EXPECT_EQ(model.searchFilter(), SearchFilter());
+    EXPECT_FALSE(view.showAllButton()->isVisible());
+    EXPECT_EQ(view.cards().size(), 4);
+    EXPECT_TRUE(view.emptyToggle()->isVisible());
 }
 
 // A text longer than three lines ends in an ellipsis within three lines; a count's digits all
