@@ -24,8 +24,13 @@ QSet<QString> identifiersIn(const QStringList &folders, int depth);
 // /System/Library/CoreServices and the home folder's Applications.
 QStringList applicationFolders(const QString &home);
 
-// Which of `bundleIDs` the system knows an app for, lower-cased. Spotlight is asked for many
-// identifiers at a time; without it the application folders are walked once.
-QSet<QString> known(const QStringList &bundleIDs, const QString &home);
+// Which of `bundleIDs` the system knows an app for, lower-cased; nothing when the system's
+// application registry can't be asked. The registry's own list decides; Spotlight, which may be
+// off or still indexing, can only add to it.
+std::optional<QSet<QString>> known(const QStringList &bundleIDs);
+
+// Every bundle identifier the application registry lists, lower-cased; nothing when it can't be
+// read or lists none (a registry always knows the system's own apps).
+std::optional<QSet<QString>> registered();
 
 } // namespace AppBundle
