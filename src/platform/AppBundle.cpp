@@ -50,6 +50,18 @@ std::optional<QString> identifier(const QString &app)
     return id.toString();
 }
 
+std::optional<QUrl> appURL(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return std::nullopt;
+    QString path = url.toLocalFile();
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    if (QFileInfo(path).suffix() != QLatin1String("app"))
+        return std::nullopt;
+    return QUrl::fromLocalFile(path);
+}
+
 QSet<QString> identifiersIn(const QStringList &folders, int depth)
 {
     QSet<QString> ids;

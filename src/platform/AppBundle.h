@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 
 #include <optional>
@@ -15,6 +16,10 @@ namespace AppBundle {
 std::optional<QVariantMap> info(const QString &app);
 // The bundle's identifier when the bundle states one as text.
 std::optional<QString> identifier(const QString &app);
+
+// The bundle a URL names when it is a local item whose name ends in ".app", without the "/" a
+// folder's URL may end in (as the Finder gives a dragged bundle).
+std::optional<QUrl> appURL(const QUrl &url);
 
 // The identifiers of the ".app" bundles in `folders`: each walked without hidden items, never
 // entering a bundle or following a link, down to `depth` levels (a folder's children are level 1).
