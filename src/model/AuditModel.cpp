@@ -19,22 +19,11 @@ using namespace Qt::StringLiterals;
 
 constexpr int kHistoryKept = 20;
 
-// An array of texts; anything else reads as nothing ticked.
-QSet<QString> storedTexts(const QVariant &value)
+// The ticked hand-over steps; anything but a list of texts reads as nothing ticked.
+QSet<QString> ticks(const Defaults &defaults)
 {
-    if (value.typeId() == QMetaType::QStringList) {
-        const QStringList texts = value.toStringList();
-        return {texts.begin(), texts.end()};
-    }
-    if (value.typeId() != QMetaType::QVariantList)
-        return {};
-    QSet<QString> texts;
-    for (const QVariant &element : value.toList()) {
-        if (element.typeId() != QMetaType::QString)
-            return {};
-        texts.insert(element.toString());
-    }
-    return texts;
+    const QStringList texts = defaults.texts(u"handOverTicked"_s).value_or(QStringList());
+    return {texts.begin(), texts.end()};
 }
 
 // What a finished audit learnt from the history; absent when nothing was compared.
@@ -84,7 +73,7 @@ public:
 AuditModel::AuditModel(QObject *parent) : AuditModel(Defaults::standard(), parent) {}
 
 AuditModel::AuditModel(Defaults &defaults, QObject *parent)
-    : QObject(parent), m_defaults(defaults), m_handOverTicked(storedTexts(defaults.value(u"handOverTicked"_s)))
+    : QObject(parent), m_defaults(defaults), m_handOverTicked(ticks(defaults))
 {
     m_history.setMaxThreadCount(1);
 }
