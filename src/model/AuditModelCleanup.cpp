@@ -113,7 +113,9 @@ void AuditModel::review(const CleanupTarget &target, const QString &nothingFound
     if (m_isCleaning || m_isRunning)
         return;
     setIsCleaning(true);
+    // The last result goes as a whole: its figures must not stay under this review's answer.
     setCleanupOutcome(std::nullopt);
+    setCleanupSpace(std::nullopt);
     whenFinished(QtConcurrent::run([cleaner = m_cleaner, target] {
         const Cleaner::TargetedPlans built = cleaner.plans(target);
         Measured result{{}, {}, built.guides};
