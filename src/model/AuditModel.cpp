@@ -96,6 +96,13 @@ void AuditModel::start()
     // One audit at a time, also while a started audit has yet to take its first step.
     if (m_isRunning || m_run)
         return;
+    begin();
+}
+
+// The audit counts as running from here, not from its first step a turn later: whoever hands
+// over to it (a clean-up that ends, an audit that makes way) leaves no moment with nothing running.
+void AuditModel::begin()
+{
     m_run = new AuditRun(this);
     const QFuture<void> task = m_run->begin([this, audit = m_run] {
         // Before the first step run() sees the cancellation itself; once the run has ended (it may
@@ -109,6 +116,9 @@ void AuditModel::start()
             end(End::stopped);
     });
     setRunTask(task);
+    setIsRunning(true);
+    setErrorMessage(std::nullopt);
+    setCurrentStep(Text::tr("Starting", "Progress, before the first part of the audit or search"));
     QMetaObject::invokeMethod(m_run, [this] { run(); }, Qt::QueuedConnection);
 }
 
@@ -126,9 +136,6 @@ void AuditModel::run()
         replayDemo();
         return;
     }
-    setIsRunning(true);
-    setErrorMessage(std::nullopt);
-    setCurrentStep(Text::tr("Starting", "Progress, before the first part of the audit or search"));
     if (audit->promise.isCanceled()) {
         end(End::stopped);
         return;
@@ -245,10 +252,16 @@ void AuditModel::recordCleanup(const QList<ReportSection> &after)
 void AuditModel::finishRun()
 {
     AuditRun *audit = std::exchange(m_run, nullptr);
-    setIsRunning(false);
-    setCurrentStep({});
+    if (m_followUp) {
+        // A clean-up waits for this audit to make way: the next one starts before this one has
+        // ended, so the model never looks idle in between.
+        m_cleanupBefore = std::exchange(m_followUp, std::nullopt);
+        begin();
+    } else {
+        setIsRunning(false);
+        setCurrentStep({});
+    }
     audit->promise.finish();
     // Called from one of its own watchers' signals.
     audit->deleteLater();
 }
-
