@@ -5,12 +5,11 @@
 #include "audit/AuditRunner.h"
 #include "audit/AuditSummary.h"
 #include "platform/Defaults.h"
+#include "platform/FreeSpace.h"
 #include "platform/Text.h"
 
-#include <QDir>
 #include <QFutureWatcher>
 #include <QPromise>
-#include <QStorageInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -82,13 +81,7 @@ AuditModel::~AuditModel() = default;
 
 std::optional<qint64> AuditModel::freeSpace()
 {
-    const QStorageInfo volume(QDir::homePath());
-    if (!volume.isValid() || !volume.isReady())
-        return std::nullopt;
-    const qint64 bytes = volume.bytesAvailable();
-    if (bytes < 0)
-        return std::nullopt;
-    return bytes;
+    return FreeSpace::home();
 }
 
 void AuditModel::start()
