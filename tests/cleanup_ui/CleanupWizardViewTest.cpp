@@ -386,6 +386,12 @@ TEST_F(CleanupWizardViewTest, WalksEveryStepOnTheHomeKitAndTheChosenTracesAreGon
     EXPECT_TRUE(wizard->isStarted());
     auto *done = qobject_cast<WizardDoneStep *>(wizard->stepView());
     ASSERT_NE(done, nullptr);
+    // What the done step says the moment the clean-up ends: the audit after it has taken over.
+    std::optional<QString> handedOver;
+    QObject::connect(&model, &AuditModel::isCleaningChanged, done, [&] {
+        if (!model.isCleaning() && !handedOver)
+            handedOver = (model.isRunning() ? u"running: "_s : u"idle: "_s) + done->progressText()->text();
+    });
     EXPECT_TRUE(model.isCleaning());
     EXPECT_EQ(done->progressText()->text(), u"Clearing what you chose…"_s);
     EXPECT_EQ(wizard->stepTitle(), u"Clearing…"_s);
@@ -400,11 +406,11 @@ TEST_F(CleanupWizardViewTest, WalksEveryStepOnTheHomeKitAndTheChosenTracesAreGon
     EXPECT_TRUE(wizard->isVisible());
     EXPECT_TRUE(model.showWizard());
 
-    ASSERT_TRUE(waitFor([this] { return !model.isCleaning(); }, std::chrono::seconds(30)));
-    if (model.isRunning()) {
-        EXPECT_EQ(done->progressText()->text(), u"Auditing again to show what's gone…"_s);
-    }
-    ASSERT_TRUE(waitForIdle());
+    ASSERT_TRUE(waitFor([&] { return handedOver.has_value(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(*handedOver, u"running: Auditing again to show what's gone…"_s);
+    // Until the audit after the clean-up has recorded what changed and ended.
+    ASSERT_TRUE(waitFor([this] { return model.lastCleanup() && !model.isRunning() && !model.isCleaning(); },
+                        std::chrono::seconds(60)));
     ASSERT_TRUE(done->resultBlock()->isVisibleTo(wizard));
     EXPECT_EQ(done->headline()->text(), u"All done"_s);
     ASSERT_NE(done->outcomeView(), nullptr);
