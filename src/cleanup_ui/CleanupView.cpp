@@ -7,6 +7,7 @@
 #include "model/AuditModel.h"
 #include "platform/ByteCount.h"
 #include "platform/Text.h"
+#include "widgets/FigureLabel.h"
 #include "widgets/CapsuleBadge.h"
 #include "widgets/CheckRow.h"
 #include "widgets/DemoTarget.h"
@@ -34,11 +35,9 @@ qint64 knownBytes(const QList<CleanupPlan> &plans)
     return total;
 }
 
-QLabel *amountLabel(qint64 bytes)
+FigureLabel *amountLabel(qint64 bytes)
 {
-    QLabel *label = PlainLabel::make(ByteCount::format(bytes), Theme::TextStyle::Callout);
-    Theme::setTextColor(label, Theme::Color::Secondary);
-    return label;
+    return FigureLabel::secondary(ByteCount::format(bytes), Theme::TextStyle::Callout);
 }
 
 QWidget *groupHeader(const QString &section, qint64 total)

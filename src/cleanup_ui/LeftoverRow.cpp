@@ -5,6 +5,7 @@
 #include "model/AuditModel.h"
 #include "platform/ByteCount.h"
 #include "platform/Text.h"
+#include "widgets/FigureLabel.h"
 #include "widgets/CapsuleBadge.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/PlainLabel.h"
@@ -49,8 +50,7 @@ LeftoverRow::LeftoverRow(AuditModel &model, const Leftover &leftover, QWidget *p
     label->addWidget(locations);
     row->addLayout(label, 1);
 
-    auto *size = PlainLabel::make(ByteCount::format(leftover.bytes));
-    Theme::setTextColor(size, Theme::Color::Secondary);
+    auto *size = FigureLabel::secondary(ByteCount::format(leftover.bytes));
     row->addWidget(size, 0, Qt::AlignTop);
 
     QStringList paths;

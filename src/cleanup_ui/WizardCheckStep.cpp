@@ -6,6 +6,7 @@
 #include "model/AuditModel.h"
 #include "platform/ByteCount.h"
 #include "platform/Text.h"
+#include "widgets/FigureLabel.h"
 #include "widgets/CapsuleBadge.h"
 #include "widgets/CheckRow.h"
 #include "widgets/PlainLabel.h"
@@ -131,11 +132,8 @@ void WizardCheckStep::rebuild()
                 Theme::setTextStyle(row->titleLabel(), Theme::TextStyle::Body, QFont::Medium);
                 if (plan.isPermanent)
                     row->addAccessory(new CapsuleBadge(Text::tr("Permanent"), Theme::Color::Orange));
-                if (plan.bytes.value_or(0) > 0) {
-                    QLabel *size = PlainLabel::make(ByteCount::format(*plan.bytes), Theme::TextStyle::Callout);
-                    Theme::setTextColor(size, Theme::Color::Secondary);
-                    row->addAccessory(size);
-                }
+                if (plan.bytes.value_or(0) > 0)
+                    row->addAccessory(FigureLabel::secondary(ByteCount::format(*plan.bytes), Theme::TextStyle::Callout));
                 connect(row, &CheckRow::toggled, this, [this, title = plan.title](bool on) {
                     m_wizard.setChosen(withTick(m_wizard.chosen(), title, on));
                 });

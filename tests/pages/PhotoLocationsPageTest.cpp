@@ -3,6 +3,7 @@
 #include "pages/PhotoList.h"
 #include "pages/PhotoLocationsPage.h"
 #include "pages/PhotoRow.h"
+#include "widgets/FigureLabel.h"
 #include "fakes/FakeTools.h"
 #include "fixtures/MouseClick.h"
 #include "fixtures/PhotoFixtures.h"
