@@ -188,7 +188,7 @@ void CleanupView::rebuildGroups()
             demoTarget(row, u"plan:"_s + plan.title);
             Theme::setTextStyle(row->titleLabel(), Theme::TextStyle::Body, QFont::Medium);
             if (plan.isPermanent)
-                row->addAccessory(new CapsuleBadge(Text::tr("Permanent"), Theme::Color::Orange));
+                row->addTitleBadge(PageParts::permanentBadge(1));
             if (plan.bytes.value_or(0) > 0)
                 row->addAccessory(amountLabel(*plan.bytes));
             connect(row, &CheckRow::toggled, this, [this, title = plan.title](bool on) {

@@ -38,6 +38,9 @@ LeftoverRow::LeftoverRow(AuditModel &model, const Leftover &leftover, QWidget *p
     nameLine->addWidget(PlainLabel::make(name, Theme::TextStyle::Body, QFont::Medium));
     if (leftover.appName.source == AppNames::Source::guessed) {
         auto *badge = new CapsuleBadge(Text::tr("name from its ID"), Theme::Color::Secondary);
+        badge->setFont(Theme::font(Theme::TextStyle::Caption));
+        badge->setPadding(6, 0);
+        badge->setFill(Theme::Color::QuaternaryFill, 1.0);
         badge->setToolTip(Text::tr("Vellumark doesn't know this app, so the name is made from its bundle ID."));
         nameLine->addWidget(badge);
     }

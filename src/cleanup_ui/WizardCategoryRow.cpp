@@ -59,7 +59,7 @@ WizardCategoryRow::WizardCategoryRow(WizardCategory category, QWidget *parent)
 void WizardCategoryRow::setTicked(bool ticked)
 {
     m_ticked = ticked;
-    m_tick->setName(ticked ? u"checkmark.circle.fill"_s : u"circle"_s);
+    m_tick->replaceName(ticked ? u"checkmark.circle.fill"_s : u"circle"_s);
     m_tick->setColor(ticked ? Theme::Color::Accent : Theme::Color::Secondary);
     if (ticked)
         setFill(Theme::Color::Accent, 0.10);

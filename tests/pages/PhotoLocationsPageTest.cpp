@@ -4,6 +4,8 @@
 #include "pages/PhotoLocationsPage.h"
 #include "pages/PhotoRow.h"
 #include "widgets/FigureLabel.h"
+#include "widgets/Motion.h"
+#include "widgets/Theme.h"
 #include "fakes/FakeTools.h"
 #include "fixtures/MouseClick.h"
 #include "fixtures/PhotoFixtures.h"
@@ -193,6 +195,24 @@ TEST_F(PhotoLocationsPageTest, TheBannerFollowsTheMessage)
     model.setPhotoCopyMessage(std::nullopt);
     // It fades out before it goes.
     EXPECT_TRUE(waitFor([&] { return !page->banner()->isVisible(); }));
+}
+
+TEST_F(PhotoLocationsPageTest, TheBannerComesAndGoesOnTheSpringOrAtOnceWithReduceMotion)
+{
+    for (const bool reduce : {false, true}) {
+        Theme::setReduceMotion(reduce);
+        const auto page = pageWith({});
+        page->show();
+        model.setPhotoCopyMessage(u"Made a copy without location in Shared."_s);
+        EXPECT_EQ(Motion::isPlaying(page.get(), u"banner"_s), !reduce);
+        EXPECT_TRUE(page->banner()->isVisible());
+        EXPECT_TRUE(waitFor([&] { return !Motion::isPlaying(page.get()); }));
+        EXPECT_TRUE(page->banner()->isVisible());
+        model.setPhotoCopyMessage(std::nullopt);
+        EXPECT_EQ(page->banner()->isVisible(), !reduce) << "it fades before it goes";
+        EXPECT_TRUE(waitFor([&] { return !page->banner()->isVisible(); }));
+    }
+    Theme::setReduceMotion(false);
 }
 
 TEST_F(PhotoLocationsPageTest, ADropPassesOnOnlyPhotos)
