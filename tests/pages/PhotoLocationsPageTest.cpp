@@ -228,3 +228,24 @@ TEST_F(PhotoLocationsPageTest, ADropPassesOnOnlyPhotos)
               (QList<QUrl>{dropped[0], dropped[4]}));
     EXPECT_TRUE(PhotoDropZone::photos({dropped[1]}).isEmpty());
 }
+
+TEST_F(PhotoLocationsPageTest, TheBannersArrivalFrameByFrame)
+{
+    // Set VELLUMARK_SCREENSHOT_DIR to keep the frames for a look.
+    QTemporaryDir fallback;
+    const QString folder = qEnvironmentVariableIsSet("VELLUMARK_SCREENSHOT_DIR")
+                               ? qEnvironmentVariable("VELLUMARK_SCREENSHOT_DIR")
+                               : fallback.path();
+    const auto page = pageWith({});
+    page->show();
+    model.setPhotoCopyMessage(u"Made 3 copies without location in Shared."_s);
+    SpringAnimation *banner = Motion::playing(page.get(), u"banner"_s);
+    ASSERT_NE(banner, nullptr);
+    banner->pause();
+    for (const int ms : {0, 60, 120, 200, 320, banner->duration()}) {
+        banner->setCurrentTime(ms);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(page->grab(QRect(0, 0, 800, 420)).toImage().save(QDir(folder).filePath(u"banner-%1ms.png"_s.arg(ms, 3, 10, QChar(u'0')))));
+    }
+    EXPECT_TRUE(page->banner()->isVisible());
+}
