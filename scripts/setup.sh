@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libplist-dev libexiv2-dev libarchive-dev libsimdjson-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
-  sqlite3 poppler-utils fonts-dejavu-core attr openssl zip
+  sqlite3 poppler-utils fonts-dejavu-core attr openssl zip libimage-exiftool-perl
 )
 
 missing=()

@@ -81,6 +81,14 @@ bool isLocated(const std::optional<ImageFile::Properties> &image)
     return image && image->gps && image->gps->latitude && image->gps->longitude;
 }
 
+// What a copy made to share without location must not hold: coordinates, or a position or altitude
+// anywhere in its XMP, as drones keep theirs in their maker's namespace. A copy whose metadata cannot
+// be read whole may hold one where the reading stopped.
+bool keepsLocation(const std::optional<ImageFile::Properties> &image)
+{
+    return isLocated(image) || (image && (image->locationEntries || !image->readWhole));
+}
+
 bool isRef(const std::optional<QString> &ref, QStringView letter)
 {
     return ref && ref->toUpper() == letter;
@@ -90,7 +98,7 @@ bool isRef(const std::optional<QString> &ref, QStringView letter)
 std::optional<QByteArray> unlocatedBytes(const QByteArray &photo)
 {
     if (std::optional<QByteArray> lossless = ImageFile::withoutGPS(photo)) {
-        if (!isLocated(ImageFile::read(*lossless)))
+        if (!keepsLocation(ImageFile::read(*lossless)))
             return lossless;
     }
     return ImageFile::reencoded(photo);
@@ -198,7 +206,7 @@ std::variant<QString, CopyError> copyWithoutLocation(const QString &photo, const
     if (!path)
         return CopyError{CopyError::Kind::unsupported, name};
     // What reaches the disk is checked again: a copy that says where it was taken never stays.
-    if (location(*path)) {
+    if (keepsLocation(ImageFile::read(*path))) {
         QFile::remove(*path);
         return CopyError{CopyError::Kind::stillLocated, name};
     }

@@ -340,7 +340,7 @@ TEST_F(CleanupWizardViewTest, WalksEveryStepOnTheHomeKitAndTheChosenTracesAreGon
                         std::chrono::seconds(60)));
     ASSERT_FALSE(model.sections().isEmpty()) << model.errorMessage().value_or(QString()).toStdString();
     ASSERT_TRUE(findingIn(model.sections(), history));
-    ASSERT_FALSE(findingIn(model.sections(), history)->value.contains(u", 0 visits"_s));
+    ASSERT_EQ(findingIn(model.sections(), history)->status, FindingStatus::found);
 
     // The main window presents the wizard while the flag is up.
     QWidget window;
@@ -420,7 +420,8 @@ TEST_F(CleanupWizardViewTest, WalksEveryStepOnTheHomeKitAndTheChosenTracesAreGon
     EXPECT_FALSE(QFileInfo::exists(chrome.cache));
     const std::optional<Finding> historyAfter = findingIn(model.sections(), history);
     ASSERT_TRUE(historyAfter);
-    EXPECT_TRUE(historyAfter->value.contains(u", 0 visits"_s)) << historyAfter->value.toStdString();
+    EXPECT_EQ(historyAfter->status, FindingStatus::missing) << historyAfter->value.toStdString();
+    EXPECT_EQ(historyAfter->value, u"0"_s);
     const std::optional<Finding> cacheAfter = findingIn(model.sections(), cache);
     EXPECT_TRUE(!cacheAfter || cacheAfter->status == FindingStatus::missing);
     // What was not chosen stays.

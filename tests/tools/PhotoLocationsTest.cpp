@@ -145,6 +145,54 @@ TEST(PhotoLocations, AHomeWithoutTheFoldersHasNoPhotos)
     EXPECT_TRUE(tools.calls(Tool::Mdfind).isEmpty());
 }
 
+TEST(PhotoLocations, CoordinatesAreReadFromTheirFractionsAsWritten)
+{
+    TempHome home;
+    struct Case
+    {
+        QString name;
+        QString latitude;
+        QString longitude;
+        QString latitudeRef;
+        QString longitudeRef;
+        std::optional<std::pair<double, double>> expected;
+        bool signedFractions = false;
+    };
+    // 47° 12' 42.94" N, 106° 14' 35.23" E; phones write the seconds over large denominators,
+    // past what a signed fraction holds.
+    const double lat = 47 + 12 / 60.0 + 42.94 / 3600;
+    const double lon = 106 + 14 / 60.0 + 35.23 / 3600;
+    const Case cases[] = {
+        {u"ordinary.jpg"_s, u"47/1 12/1 4294/100"_s, u"106/1 14/1 3523/100"_s, u"N"_s, u"E"_s, std::pair{lat, lon}},
+        {u"phone.jpg"_s, u"47/1 12/1 4294000000/100000000"_s, u"106/1 14/1 3523000000/100000000"_s, u"N"_s,
+         u"E"_s, std::pair{lat, lon}},
+        {u"southwest.jpg"_s, u"47/1 12/1 4294000000/100000000"_s, u"106/1 14/1 3523000000/100000000"_s, u"S"_s,
+         u"W"_s, std::pair{-lat, -lon}},
+        {u"decimal.jpg"_s, u"2360356000/50000000 0/1 0/1"_s, u"106243110/1000000 0/1 0/1"_s, u"N"_s, u"W"_s,
+         std::pair{47.20712, -106.24311}},
+        {u"signed.jpg"_s, u"47/1 12/1 4294/100"_s, u"106/1 14/1 3523/100"_s, u"S"_s, u"E"_s, std::pair{-lat, lon},
+         true},
+        {u"zero-seconds.jpg"_s, u"47/1 12/1 4294/0"_s, u"106/1 14/1 3523/100"_s, u"N"_s, u"E"_s, std::nullopt},
+        {u"zero-degrees.jpg"_s, u"47/1 12/1 4294/100"_s, u"106/0 14/1 3523/100"_s, u"N"_s, u"E"_s, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        PhotoFixtures::Tags tags = at(1, 1);
+        tags.latitudeRef = c.latitudeRef;
+        tags.longitudeRef = c.longitudeRef;
+        tags.exif = {{"Exif.GPSInfo.GPSLatitude", c.latitude, c.signedFractions},
+                     {"Exif.GPSInfo.GPSLongitude", c.longitude, c.signedFractions}};
+        const QString photo = home.path(u"Pictures/"_s + c.name);
+        PhotoFixtures::write(photo, tags);
+        const std::optional<std::pair<double, double>> place = PhotoLocations::location(photo);
+        ASSERT_EQ(place.has_value(), c.expected.has_value());
+        if (!place)
+            continue;
+        EXPECT_NEAR(place->first, c.expected->first, 1e-7);
+        EXPECT_NEAR(place->second, c.expected->second, 1e-7);
+    }
+}
+
 TEST(PhotoLocations, CopiesKeepThePictureAndLoseTheLocation)
 {
     TempHome home;
@@ -189,6 +237,54 @@ TEST(PhotoLocations, CopiesKeepThePictureAndLoseTheLocation)
         ASSERT_TRUE(again.open(QIODevice::ReadOnly));
         EXPECT_EQ(again.readAll(), original);
     }
+}
+
+TEST(PhotoLocations, APhotoWhoseColourProfileIsRejectedStillSaysWhereAndWhenItWasTaken)
+{
+    const std::pair<QString, PhotoFixtures::BrokenProfile> cases[] = {
+        {u"short.jpg"_s, PhotoFixtures::BrokenProfile::tooShort},
+        {u"chunks.jpg"_s, PhotoFixtures::BrokenProfile::chunksTooShort},
+    };
+    for (const auto &[name, how] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        TempHome home;
+        const QString photo = home.path(u"Pictures/"_s + name);
+        PhotoFixtures::write(photo, at(-33.8568, 151.2153, kMay1), "JPEG", {80, 60});
+        PhotoFixtures::breakProfile(photo, how);
+        ASSERT_FALSE(QImage(photo).isNull());
+
+        const QList<LocatedPhoto> found = PhotoLocations::find(home.root(), false);
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found[0].id(), photo);
+        EXPECT_NEAR(found[0].latitude, -33.8568, 1e-4);
+        EXPECT_NEAR(found[0].longitude, 151.2153, 1e-4);
+        EXPECT_EQ(found[0].taken, kMay1Local);
+
+        const auto result = PhotoLocations::copyWithoutLocation(photo, home.root());
+        ASSERT_TRUE(std::holds_alternative<QString>(result))
+            << std::get<PhotoLocations::CopyError>(result).message().toStdString();
+        const QString copy = std::get<QString>(result);
+        EXPECT_FALSE(PhotoLocations::location(copy));
+        EXPECT_EQ(PhotoLocations::takenDate(copy), kMay1Local);
+        EXPECT_EQ(QImage(copy).size(), QSize(80, 60));
+    }
+}
+
+TEST(PhotoLocations, APhonesHeicWhoseColourProfileIsRejectedIsListedButNotCopiedHere)
+{
+    TempHome home;
+    const QString photo = home.path(u"Downloads/phone.heic"_s);
+    PhotoFixtures::writeHeicWithBrokenProfile(photo, at(47.2071, 106.2431, kMay1));
+    const QList<LocatedPhoto> found = PhotoLocations::find(home.root(), false);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_NEAR(found[0].latitude, 47.2071, 1e-4);
+    EXPECT_NEAR(found[0].longitude, 106.2431, 1e-4);
+    EXPECT_EQ(found[0].taken, kMay1Local);
+    // Neither its metadata nor its pictures can be written here.
+    const auto result = PhotoLocations::copyWithoutLocation(photo, home.root());
+    ASSERT_TRUE(std::holds_alternative<PhotoLocations::CopyError>(result));
+    EXPECT_EQ(std::get<PhotoLocations::CopyError>(result).message(),
+              u"macOS can't write this kind of image, so no copy was made of phone.heic."_s);
 }
 
 TEST(PhotoLocations, AnImageWhoseMetadataCannotBeRewrittenIsEncodedAgain)
