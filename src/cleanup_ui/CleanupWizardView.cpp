@@ -271,19 +271,22 @@ void CleanupWizardView::showStep(Step from)
         break;
     }
     m_stepView = view;
-    // The old step goes with the scroll area's old widget.
-    // A step still sliding out goes at once; the one shown now leaves the scroll area but stays
-    // over it while it slides out.
+    // A step still sliding out goes at once.
     Motion::finish(this, u"step"_s);
-    QPointer<QWidget> old = m_scroll->takeWidget();
+    // The step shown now leaves as a picture: its rows carry effects of their own, which do not draw
+    // inside another effect.
+    QPointer<QLabel> old;
+    if (QWidget *shown = m_scroll->widget(); shown && from != m_step && isVisible() && !Theme::reduceMotion()) {
+        old = new QLabel(m_scroll->viewport());
+        old->setPixmap(shown->grab());
+        old->resize(shown->size());
+    }
     m_scroll->setWidget(view);
     m_indicator->setCurrent(int(m_step));
     refreshHeader();
     refreshFooter();
-    if (from == m_step) {
-        delete old;
+    if (from == m_step)
         return;
-    }
     m_wand->bounce();
 
     auto *fadeIn = new QGraphicsOpacityEffect(view);
@@ -293,7 +296,6 @@ void CleanupWizardView::showStep(Step from)
     QGraphicsOpacityEffect *fadeOut = nullptr;
     QPoint oldPlace;
     if (old) {
-        old->setParent(m_scroll->viewport());
         fadeOut = new QGraphicsOpacityEffect(old);
         old->setGraphicsEffect(fadeOut);
         oldPlace = view->pos();
