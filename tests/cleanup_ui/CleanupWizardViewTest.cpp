@@ -5,6 +5,7 @@
 #include "cleanup_ui/CleanupWizardView.h"
 #include "cleanup_ui/WizardCategoryRow.h"
 #include "cleanup_ui/WizardCheckStep.h"
+#include "widgets/FigureText.h"
 #include "cleanup_ui/WizardChooseStep.h"
 #include "cleanup_ui/WizardConfirmStep.h"
 #include "cleanup_ui/WizardDoneStep.h"
