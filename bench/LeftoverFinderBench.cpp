@@ -1,6 +1,9 @@
 // The leftover search over a Library of 50,000 entries, 2,000 of them named for removed apps, with
-// 300 apps installed; the system lookup is a fake that counts how often it is asked.
+// 300 apps installed; the system lookup reads a fake application registry of 5,000 bundles, in
+// the real tool's layout, and counts how often it is asked.
+#include "fakes/FakeTools.h"
 #include "fixtures/TempHome.h"
+#include "platform/AppBundle.h"
 #include "tools/LeftoverFinder.h"
 
 #include <QDir>
@@ -16,14 +19,30 @@ namespace {
 constexpr int kEntries = 50'000;
 constexpr int kCandidates = 2'000;
 constexpr int kInstalled = 300;
+constexpr int kRegistered = 5'000;
 
 struct Library
 {
     QTemporaryDir home;
     QSet<QString> installed;
+    FakeTools tools;
 
     Library()
     {
+        QFile dump(home.filePath(QStringLiteral("registry.txt")));
+        dump.open(QIODevice::WriteOnly);
+        dump.write("Checking data integrity......done.\nStatus: Database is seeded.\n");
+        for (int i = 0; i < kRegistered; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            dump.write(QByteArray(80, '-') + "\npath:                       /Applications/App" + n + ".app (0x1a00)\n"
+                       "name:                       App" + n + "\nidentifier:                 com.registered" + n
+                       + ".app (0x8c00)\ncanonical id:               com.registered" + n
+                       + ".app (0x8c04)\nversion:                    1.0\nclaimed schemes:            app" + n
+                       + ":\nclaim id:                   Document (0x5920)\nbindings:                   .doc" + n + "\n");
+        }
+        dump.close();
+        tools.fakeScript(Tool::Lsregister, QStringLiteral("cat '%1'").arg(dump.fileName()));
+        tools.missing(Tool::Mdfind);
         const QStringList folders = {QStringLiteral("Application Support"), QStringLiteral("Caches"),
                                      QStringLiteral("Containers"), QStringLiteral("HTTPStorages"),
                                      QStringLiteral("WebKit"), QStringLiteral("Preferences"),
@@ -61,7 +80,7 @@ void BM_FindLeftovers(benchmark::State &state)
         [&](const QStringList &ids) {
             ++lookups;
             asked += ids.size();
-            return QSet<QString>();
+            return AppBundle::known(ids);
         },
     };
     qsizetype found = 0;

@@ -10,14 +10,14 @@
 #include "fixtures/TempHome.h"
 #include "platform/Defaults.h"
 #include "RunBenchmarks.h"
+#include "ScriptOverride.h"
+#include "StallClock.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -53,48 +53,15 @@ QString script()
         .arg(kItemsPerRow);
 }
 
-// A timer that should fire every millisecond; the longest gap between two firings is the longest
-// the event loop was kept from turning.
-class StallClock
-{
-public:
-    StallClock()
-    {
-        m_tick.setInterval(1);
-        QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.elapsed();
-            m_stall = std::max(m_stall, now - m_last);
-            m_last = now;
-        });
-        m_clock.start();
-        m_tick.start();
-    }
-    qint64 worst()
-    {
-        m_tick.stop();
-        return m_stall;
-    }
-
-private:
-    QElapsedTimer m_clock;
-    QTimer m_tick;
-    qint64 m_last = 0;
-    qint64 m_stall = 0;
-};
-
 // Streams the audit into a shown window, with `selection` open in it; the worst stall in ms.
 void streamInto(benchmark::State &state, const std::optional<QString> &selection)
 {
     TempHome home;
     QTemporaryDir work;
-    const QString path = work.filePath(QStringLiteral("mac-cairn-watch.sh"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(script().toUtf8()) < 0) {
+    if (!overrideScript(work, script())) {
         state.SkipWithError("cannot write the script");
         return;
     }
-    file.close();
-    AuditRunner::setScriptOverride(path);
     Defaults defaults(std::make_unique<QSettings>(work.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat));
 
     double worstStall = 0;

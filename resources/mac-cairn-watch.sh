@@ -33,7 +33,13 @@ SUP="$LIB/Application Support"
 SQLITE=/usr/bin/sqlite3
 [ -x "$SQLITE" ] || SQLITE="$(command -v sqlite3 2>/dev/null)"
 
-TMP="$(mktemp -d "${TMPDIR:-/tmp}/cairn-watch.XXXXXXXX" 2>/dev/null)" || TMP=""
+# The private temporary folder is made when a database first needs copying.
+TMP=""
+private_dir() {
+    [ -n "$TMP" ] && return 0
+    TMP="$(mktemp -d "${TMPDIR:-/tmp}/cairn-watch.XXXXXXXX" 2>/dev/null)" || TMP=""
+    [ -n "$TMP" ]
+}
 cleanup() { [ -n "$TMP" ] && rm -rf "$TMP"; }
 trap cleanup EXIT
 trap 'exit 130' INT
@@ -42,18 +48,23 @@ trap 'exit 143' TERM HUP
 # ---------------------------------------------------------------------------------------------
 # Tool flavours: BSD (macOS) or GNU.
 
-if stat -c %Y / >/dev/null 2>&1; then STAT_GNU=1; else STAT_GNU=0; fi
-if date -u -d @0 +%Y >/dev/null 2>&1; then DATE_GNU=1; else DATE_GNU=0; fi
+# Each is asked once, when first needed: starting a program costs more than most of the audit's reads.
+STAT_GNU="" DATE_GNU=""
+stat_flavour() { [ -n "$STAT_GNU" ] || if stat -c %Y / >/dev/null 2>&1; then STAT_GNU=1; else STAT_GNU=0; fi; }
+date_flavour() { [ -n "$DATE_GNU" ] || if date -u -d @0 +%Y >/dev/null 2>&1; then DATE_GNU=1; else DATE_GNU=0; fi; }
 XATTR_TOOL=none
 if [ -x /usr/bin/xattr ]; then XATTR_TOOL=xattr
 elif command -v getfattr >/dev/null 2>&1; then XATTR_TOOL=getfattr; fi
-case "$(uname -s 2>/dev/null)" in Darwin) XATTR_PREFIX="" ;; *) XATTR_PREFIX="user." ;; esac
+# The shell knows the system it was built for; uname is asked only for the first record.
+case "$OSTYPE" in darwin*) XATTR_PREFIX="" ;; *) XATTR_PREFIX="user." ;; esac
 WHEREFROMS="com.apple.metadata:kMDItemWhereFroms"
 
 mtime() { # seconds since 1970 of a path, without following a link
+    stat_flavour
     if [ "$STAT_GNU" = 1 ]; then stat -c %Y -- "$1" 2>/dev/null; else stat -f %m -- "$1" 2>/dev/null; fi
 }
 day_of() { # YYYY-MM-DD of seconds since 1970, in local time
+    date_flavour
     if [ "$DATE_GNU" = 1 ]; then date -d "@$1" +%Y-%m-%d 2>/dev/null; else date -r "$1" +%Y-%m-%d 2>/dev/null; fi
 }
 file_day() { local s; s="$(mtime "$1")"; [ -n "$s" ] && day_of "$s"; }
@@ -63,6 +74,7 @@ days_of() {
     local IFS=$'\n' out f m=0
     DAYS=""
     [ $# -gt 0 ] || return 0
+    stat_flavour
     if [ "$STAT_GNU" = 1 ]; then out=$(stat -c %y -- "$@" 2>/dev/null)
     else out=$(stat -f %Sm -t %Y-%m-%d -- "$@" 2>/dev/null); fi
     for f in $out; do m=$((m + 1)); DAYS="$DAYS${f:0:10}"$'\n'; done
@@ -165,6 +177,42 @@ is_special() { [ -p "$1" ] || [ -c "$1" ] || [ -b "$1" ] || [ -S "$1" ]; }
 # The bytes of a regular file, at most READ_LIMIT of them; nothing from anything else.
 READ_LIMIT=67108864
 bounded() { [ -f "$1" ] && head -c "$READ_LIMIT" -- "$1" 2>/dev/null; }
+# slurp FILE: sets TEXT to the whole of a small regular file, read by the shell itself. Fails, with
+# TEXT empty, for anything else (not a regular file, unreadable, NUL bytes inside, more than
+# SLURP_LIMIT bytes): the caller then reads it through `bounded` and the tools. The limit keeps
+# the shell's text work, which grows faster than the text, below a millisecond or two.
+SLURP_LIMIT=32768
+slurp() {
+    local opened=0 status=0
+    TEXT=""
+    [ -f "$1" ] || return 1
+    { opened=1; IFS= read -r -d '' -n "$SLURP_LIMIT" TEXT; status=$?; } 2>/dev/null <"$1"
+    # read stops early, and succeeds, only at a NUL byte or at the limit.
+    [ "$opened" = 1 ] && [ "$status" != 0 ] && return 0
+    TEXT=""
+    return 1
+}
+# Counts in TEXT, set N: its lines that hold something (grep -c .) and the places holding a fixed text.
+filled_lines() { count_lines "$TEXT"; }
+lines_holding() { # text
+    local l IFS="$NL"
+    N=0
+    for l in $TEXT; do case "$l" in *"$1"*) N=$((N + 1)) ;; esac; done
+}
+occurrences() { # text
+    local rest="${TEXT//"$1"/}"
+    N=$(((${#TEXT} - ${#rest}) / ${#1}))
+}
+# Sets N: the line feeds of a small file (wc -l), by the shell when slurp can take it.
+line_feeds() {
+    local line
+    N=0
+    if slurp "$1"; then
+        while IFS= read -r line; do N=$((N + 1)); done <"$1"
+    else
+        N=$(bounded "$1" | wc -l); N=${N//[!0-9]/}
+    fi
+}
 # A place that exists can still refuse to be read (macOS privacy protection): try it.
 # Files are opened (a builtin, no process); folders are listed.
 readable() {
@@ -211,7 +259,8 @@ entries_in() { # sets N: the entries of a folder, hidden ones included
     for e in "$1"/* "$1"/.[!.]* "$1"/..?*; do exists "$e" && N=$((N + 1)); done
     set -f
 }
-plural() { # sets PL: "1 thing" or "N things"
+plural() { # sets PL: "1 thing" or "N things"; COUNTED keeps the number
+    COUNTED="$1"
     if [ "$1" = 1 ]; then PL="1 $2"; else PL="$1 $3"; fi
 }
 row_counted() { plural "$2" "$3" "$4"; row "$1" "$PL" "$5"; } # label count singular plural status
@@ -239,6 +288,13 @@ want() { # list-name path: remembers an existing path once
     exists "$2" || return 0
     case "${!1}" in *"$NL$2$NL"*) return 0 ;; esac
     eval "$1=\"\${$1}\$2\$NL\""
+}
+# want_sql database count-query [day-query]: the queries join the batched run, unless the
+# database has unsaved changes beside it (then it is copied and read alone) or a name the batch
+# can't quote.
+want_sql() {
+    case "$1" in *'"'* | *\\* | *"$TAB"*) return 0 ;; esac
+    [ -s "$1-wal" ] || [ -s "$1-journal" ] || WANT_SQL="$WANT_SQL$1$TAB$2${3:+ $3}$NL"
 }
 # Splits a list into layers in which no path lies inside another, so that du and find see each
 # path as a whole (given nested paths, they count the shared part only once). Sets LAYER_0...
@@ -360,7 +416,7 @@ use_db() {
     DB="$1" DB_SRC=""
     is_special "$1" && return 1
     if [ -s "$1-wal" ]; then
-        [ -n "$TMP" ] || return 1
+        private_dir || return 1
         COPY_N=$((COPY_N + 1))
         dir="$TMP/db$COPY_N"
         mkdir "$dir" && cp "$1" "$dir/db" 2>/dev/null && cp "$1-wal" "$dir/db-wal" 2>/dev/null || return 1
@@ -369,7 +425,7 @@ use_db() {
     elif [ -s "$1-journal" ] && ! is_special "$1-journal"; then
         # A rollback journal beside it: a writer's transaction is open or was cut off, and the file
         # may hold its uncommitted pages. The private copy is rolled back to what was committed.
-        [ -n "$TMP" ] && [ -n "$SQLITE" ] || return 1
+        [ -n "$SQLITE" ] && private_dir || return 1
         COPY_N=$((COPY_N + 1))
         dir="$TMP/db$COPY_N"
         mkdir "$dir" && cp "$1" "$dir/db" 2>/dev/null && cp "$1-journal" "$dir/db-journal" 2>/dev/null || return 1
@@ -394,7 +450,8 @@ sql_records() {
 sql_quote() { local s="$1"; s=${s//\'/\'\'}; printf "'%s'" "$s"; }
 
 # Checks one place and prints its row: missing, blocked, or found with the value built by the
-# caller's function ($3, given the path) or the size. Returns 0 when found.
+# caller's function ($3, given the path) or the size. A place whose entries were counted and came
+# to none holds no traces any more (it was emptied): missing, with the value "0". Returns 0 when found.
 place() { # label path [value-function [arguments...]]
     local label="$1" path="$2" fn="${3:-size_of}" value
     shift 2
@@ -407,7 +464,7 @@ place() { # label path [value-function [arguments...]]
             cache_value) want WANT_FILES "$path" ;;
             db_value)
                 want WANT_SIZE "$path-wal"
-                case "$path" in *'"'* | *\\* | *"$TAB"*) ;; *) [ -s "$path-wal" ] || [ -s "$path-journal" ] || WANT_SQL="$WANT_SQL$path$TAB$1${3:+ $3}$NL" ;; esac ;;
+                want_sql "$path" "$1" "${3:-}" ;;
         esac
         return 1
     fi
@@ -419,46 +476,89 @@ place() { # label path [value-function [arguments...]]
         return 1
     fi
     [ "$fn" = db_value ] && use_db "$path"
-    VALUE=""
+    VALUE="" COUNTED=""
     $fn "$path" "$@"
-    row "$label" "$VALUE" found
-    loc "$path"
-    return 0
+    counted_row "$label" "$path"
+}
+counted_row() { # label path: the row of a place measured into VALUE and COUNTED; 0 when found
+    if [ "$COUNTED" = 0 ]; then row "$1" 0 missing; loc "$2"; return 1; fi
+    row "$1" "$VALUE" found
+    loc "$2"
 }
 # Same, but an absent place prints nothing (for places listed per profile or per app).
 place_if() { exists "$2" || return 1; place "$@"; }
 
+PLIST_AWK='
+function num(at, n,   v, i) { v = 0; for (i = 0; i < n; i++) v = v * 256 + b[at + i]; return v }
+function hexv(h) { return index("0123456789abcdef", substr(h, 1, 1)) * 16 + index("0123456789abcdef", substr(h, 2, 1)) - 17 }
+function add_hex(h) { h = tolower(h); while (length(h) >= 2) { b[n++] = hexv(substr(h, 1, 2)); h = substr(h, 3) } }
+function len(at,   m) { m = b[at] % 16; if (m < 15) { L = m; return at + 1 } m = 2 ^ (b[at + 1] % 16); L = num(at + 2, m); return at + 2 + m }
+function texts(   s, i, osz, rsz, cnt, top, tab, at, p, k, j, o, kind, q, c) {
+    if (n < 40 || b[0] != 98 || b[1] != 112) {   # not "bp": perhaps XML
+        s = ""; for (i = 0; i < n; i++) s = s sprintf("%c", b[i])
+        while (match(s, /<string>[^<]*<\/string>/)) { text(substr(s, RSTART + 8, RLENGTH - 17)); s = substr(s, RSTART + RLENGTH) }
+        return
+    }
+    osz = b[n - 26]; rsz = b[n - 25]; cnt = num(n - 24, 8); top = num(n - 16, 8); tab = num(n - 8, 8)
+    at = num(tab + top * osz, osz)
+    if (int(b[at] / 16) != 10) return
+    p = len(at); k = L
+    for (j = 0; j < k; j++) {
+        o = num(tab + num(p + j * rsz, rsz) * osz, osz); kind = int(b[o] / 16); q = len(o); s = ""
+        if (kind == 5) { for (i = 0; i < L; i++) s = s sprintf("%c", b[q + i]) }
+        else if (kind == 6) { for (i = 0; i < L; i++) { c = b[q + 2 * i] * 256 + b[q + 2 * i + 1]; s = s (c < 128 ? sprintf("%c", c) : "?") } }
+        else continue
+        text(s)
+    }
+}'
 # Binary or XML property-list texts of a where-from attribute, one per line; input is hex bytes.
 plist_texts_from_hex() {
-    awk '
-    function num(at, n,   v, i) { v = 0; for (i = 0; i < n; i++) v = v * 256 + b[at + i]; return v }
-    function hexv(h) { return index("0123456789abcdef", substr(h, 1, 1)) * 16 + index("0123456789abcdef", substr(h, 2, 1)) - 17 }
-    { for (i = 1; i <= NF; i++) { h = tolower($i); while (length(h) >= 2) { b[n++] = hexv(substr(h, 1, 2)); h = substr(h, 3) } } }
-    function len(at,   m) { m = b[at] % 16; if (m < 15) { L = m; return at + 1 } m = 2 ^ (b[at + 1] % 16); L = num(at + 2, m); return at + 2 + m }
-    END {
-        if (n < 40 || b[0] != 98 || b[1] != 112) {   # not "bp": perhaps XML
-            s = ""; for (i = 0; i < n; i++) s = s sprintf("%c", b[i])
-            while (match(s, /<string>[^<]*<\/string>/)) { print substr(s, RSTART + 8, RLENGTH - 17); s = substr(s, RSTART + RLENGTH) }
-            exit
+    awk "$PLIST_AWK"'
+    function text(s) { print s }
+    { for (f = 1; f <= NF; f++) add_hex($f) }
+    END { texts() }'
+}
+# getfattr -e hex output in, "path 0x01 first line of the first address" out, a line per file.
+plist_first_texts() {
+    awk "$PLIST_AWK"'
+    function text(s) { if (!got) { got = 1; first = s } }
+    function flush(   i) {
+        if (have) {
+            got = 0; first = ""; texts()
+            i = index(first, "\n"); if (i) first = substr(first, 1, i - 1)
+            printf "%s\001%s\n", path, first
         }
-        osz = b[n - 26]; rsz = b[n - 25]; cnt = num(n - 24, 8); top = num(n - 16, 8); tab = num(n - 8, 8)
-        at = num(tab + top * osz, osz)
-        if (int(b[at] / 16) != 10) exit
-        p = len(at); k = L
-        for (j = 0; j < k; j++) {
-            o = num(tab + num(p + j * rsz, rsz) * osz, osz); kind = int(b[o] / 16); q = len(o); s = ""
-            if (kind == 5) { for (i = 0; i < L; i++) s = s sprintf("%c", b[q + i]) }
-            else if (kind == 6) { for (i = 0; i < L; i++) { c = b[q + 2 * i] * 256 + b[q + 2 * i + 1]; s = s (c < 128 ? sprintf("%c", c) : "?") } }
-            else continue
-            print s
-        }
-    }'
+        have = 0; n = 0; split("", b)
+    }
+    /^# file: / { flush(); path = substr($0, 9); next }
+    !have && path != "" && index($0, "=") { have = 1; v = substr($0, index($0, "=") + 1); if (substr(v, 1, 2) == "0x") add_hex(substr(v, 3)) }
+    END { flush() }'
 }
 where_froms() { # the addresses a downloaded file remembers, one per line
     case "$XATTR_TOOL" in
         xattr) xattr -px "$WHEREFROMS" "$1" 2>/dev/null | plist_texts_from_hex ;;
         getfattr) getfattr -h --only-values -n "$XATTR_PREFIX$WHEREFROMS" -- "$1" 2>/dev/null | od -An -tx1 -v | plist_texts_from_hex ;;
     esac
+}
+# The files under the given folders that carry a where-from attribute with the first line of their
+# first address: records "path 0x01 address", each ended by a NUL, sorted by path. getfattr gives
+# every file and its value in one run; xattr is asked file by file.
+where_from_records() {
+    local f a
+    case "$XATTR_TOOL" in
+        xattr)
+            where_from_files "$@" | while IFS= read -r -d '' f; do
+                a="$(where_froms "$f" | head -n 1)"
+                printf '%s\001%s\0' "$f" "$a"
+            done ;;
+        getfattr)
+            local -a dirs
+            for f in "$@"; do [ -d "$f" ] && dirs[${#dirs[@]}]="$f"; done
+            [ ${#dirs[@]} -gt 0 ] || return 0
+            # Paths come back with special bytes escaped, as "\ooo"; printf puts them back.
+            getfattr -h -R --absolute-names -e hex -n "$XATTR_PREFIX$WHEREFROMS" -- "${dirs[@]}" 2>/dev/null \
+                | plist_first_texts | while IFS= read -r f; do printf '%b\001%s\0' "${f%%$'\001'*}" "${f#*$'\001'}"; done ;;
+    esac | sort -z
 }
 # Files under the given folders that carry a where-from attribute, each path ended by a NUL (a
 # name may hold a line break; getfattr writes such bytes as octal escapes, undone here).
@@ -480,11 +580,38 @@ files_with_where_froms() {
         case "$f" in *"$NL"*) ;; *) printf '%s\n' "$f" ;; esac
     done
 }
-plist_has() { [ "$COLLECT" = 1 ] && return 0; bounded "$1" | grep -q -F -e "$2" 2>/dev/null; }
-# One value of an XML property list (or of a binary one through plutil where it exists).
+plist_has() {
+    [ "$COLLECT" = 1 ] && return 0
+    if slurp "$1"; then case "$TEXT" in *"$2"*) return 0 ;; *) return 1 ;; esac; fi
+    bounded "$1" | grep -q -F -e "$2" 2>/dev/null
+}
+# One value of an XML property list (or of a binary one through plutil where it exists): sets PV.
+# A small file is read by the shell, a larger one by awk, alike: the first dictionary holding the
+# key whose value is true, false or a plain text.
 plist_value() { # file key
+    local t r s k="<key>$2</key>" re='^<[a-z]+>[^<]*<'
+    PV=""
     [ -f "$1" ] || return 0
-    if [ -x /usr/bin/plutil ]; then /usr/bin/plutil -extract "$2" raw -o - -- "$1" 2>/dev/null; return; fi
+    if [ -x /usr/bin/plutil ]; then PV="$(/usr/bin/plutil -extract "$2" raw -o - -- "$1" 2>/dev/null)"; return; fi
+    if ! slurp "$1"; then PV="$(plist_value_awk "$1" "$2")"; return; fi
+    t="${TEXT//$NL/ }"
+    while [ -n "$t" ]; do
+        case "$t" in
+            *"</dict>"*) r="${t%%"</dict>"*}" t="${t#*"</dict>"}" ;;
+            *) r="$t" t="" ;;
+        esac
+        case "$r" in *"$k"*) ;; *) continue ;; esac
+        s="${r#*"$k"}"
+        s="${s#"${s%%[!" $TAB"]*}"}"
+        case "$s" in "<true/>"*) PV=true; return ;; "<false/>"*) PV=false; return ;; esac
+        if [[ $s =~ $re ]]; then
+            s="${BASH_REMATCH[0]%<}"
+            PV="${s#*>}"
+            return
+        fi
+    done
+}
+plist_value_awk() { # file key
     bounded "$1" | tr '\n' ' ' | awk -v RS='</dict>' -v key="<key>$2</key>" '{
         i = index($0, key); if (!i) next; s = substr($0, i + length(key)); sub(/^[ \t]*/, "", s)
         if (s ~ /^<true\/>/) { print "true"; exit } if (s ~ /^<false\/>/) { print "false"; exit }
@@ -575,35 +702,41 @@ list_entries() {
     for e in "$1"/* "$1"/.[!.]*; do [ -e "$e" ] || [ -L "$e" ] && ENTRIES[${#ENTRIES[@]}]="$e"; done
     set -f
 }
-# Chromium profiles: "data folder|cache folder|browser|profile|profile path", one per line.
+# Chromium profiles: sets CHROMIUM_PROFILES, "data folder|cache folder|browser|profile|profile path"
+# a line.
 chromium_profiles() {
-    local data cache name p
+    local data cache name p out=""
     while IFS='|' read -r data cache name; do
         [ -d "$SUP/$data" ] || continue
-        while IFS= read -r -d '' p; do
+        list_entries "$SUP/$data"
+        for p in "${ENTRIES[@]}"; do
             # A record is one line of "|"-separated fields; the browser names its profile
             # folders itself (Default, Profile 1 …), never with either.
             case "${p##*/}" in *"|"* | *"$NL"*) continue ;; esac
             [ -f "$p/History" ] || [ -L "$p/History" ] || continue
-            printf '%s|%s|%s|%s|%s\n' "$data" "$cache" "$name" "${p##*/}" "$p"
-        done < <(entries "$SUP/$data")
+            out="$out$data|$cache|$name|${p##*/}|$p$NL"
+        done
     done <<BROWSERS
 $CHROMIUM_BROWSERS
 BROWSERS
+    CHROMIUM_PROFILES="${out%"$NL"}"
 }
-# Firefox-style profiles of a profiles folder: "short name|path".
+# Firefox-style profiles of a profiles folder: sets PROFILES, "short name|path" a line.
 firefox_profiles() {
-    local p name short
+    local p name short out=""
+    PROFILES=""
     [ -d "$1" ] || return 0
-    while IFS= read -r -d '' p; do
+    list_entries "$1"
+    for p in "${ENTRIES[@]}"; do
         [ -d "$p" ] || continue
         # A record is one line; the path, its last field, may hold "|", the shown name does not.
         case "$p" in *"$NL"*) continue ;; esac
         name="${p##*/}"
         short="${name##*.}"
         [ -n "$short" ] || short="$name"
-        printf '%s|%s\n' "${short//|/ }" "$p"
-    done < <(entries "$1")
+        out="$out${short//|/ }|$p$NL"
+    done
+    PROFILES="${out%"$NL"}"
 }
 
 # ---------------------------------------------------------------------------------------------
@@ -620,18 +753,19 @@ sec_downloads() {
     local log="$LIB/Preferences/com.apple.LaunchServices.QuarantineEventsV2"
     place "Recorded downloads" "$log" db_value "SELECT count(*) FROM LSQuarantineEvent;" downloads \
         "SELECT date(max(LSQuarantineTimeStamp)+$MAC_EPOCH,'unixepoch','localtime') FROM LSQuarantineEvent;" "last download"
-    local n=0 f addr
-    local -a files
-    while IFS= read -r -d '' f; do files[n]="$f"; n=$((n + 1)); done \
-        < <(where_from_files "$H/Downloads" "$H/Desktop" "$H/Documents" | sort -z)
+    local n=0 i=0 f
+    local -a files addrs
+    while IFS= read -r -d '' f; do files[n]="${f%%$'\001'*}" addrs[n]="${f#*$'\001'}"; n=$((n + 1)); done \
+        < <(where_from_records "$H/Downloads" "$H/Desktop" "$H/Documents")
     if [ "$n" -gt 0 ]; then
         row_counted "Files that remember where they came from" "$n" file files found
         loc "$H/Downloads"
         days_of "${files[@]:0:20}"
-        for f in "${files[@]:0:20}"; do
-            addr="$(where_froms "$f" | head -n 1)"
+        while [ "$i" -lt "$n" ] && [ "$i" -lt 20 ]; do
+            f="${files[i]}"
             next_day
-            item "$DAY" "${f##*/} $addr" "$f"
+            item "$DAY" "${f##*/} ${addrs[i]}" "$f"
+            i=$((i + 1))
         done
     else
         row "Files that remember where they came from" "none found" missing
@@ -645,7 +779,7 @@ sec_safari() {
     local s="$LIB/Safari"
     if place "Safari history" "$s/History.db" db_value "SELECT count(*) FROM history_visits;" visits \
         "SELECT date(max(visit_time)+$MAC_EPOCH,'unixepoch','localtime') FROM history_visits;"; then
-        top_sites "SELECT $(printf '%s' "$HOST_OF" | sed 's/url/i.url/g') AS h, count(*) FROM history_visits v JOIN history_items i ON i.id=v.history_item GROUP BY h ORDER BY 2 DESC LIMIT 10;"
+        top_sites "SELECT ${HOST_OF//url/i.url} AS h, count(*) FROM history_visits v JOIN history_items i ON i.id=v.history_item GROUP BY h ORDER BY 2 DESC LIMIT 10;"
     fi
     place "Safari downloads list" "$s/Downloads.plist" safari_downloads
     place "Secure-site list (HSTS)" "$LIB/Cookies/HSTS.plist"
@@ -656,9 +790,18 @@ sec_safari() {
 safari_downloads() {
     local n
     size_of "$1"
-    n="$(plist_value "$1" DownloadHistory)"
-    case "$n" in '' | *[!0-9]*) n="$(bounded "$1" | grep -c -F -e '<key>DownloadEntryURL</key>')" ;; esac
-    case "$n" in '' | 0 | *[!0-9]*) ;; *) plural "$n" download downloads; VALUE="$VALUE, $PL" ;; esac
+    plist_value "$1" DownloadHistory
+    n="$PV"
+    # The entries of an XML list are counted by the lines holding their addresses; a binary one read
+    # without plutil gives no count.
+    case "$n" in '' | *[!0-9]*)
+        n=""
+        if plist_has "$1" '<key>DownloadHistory</key>'; then
+            if slurp "$1"; then lines_holding '<key>DownloadEntryURL</key>'; n=$N
+            else n="$(bounded "$1" | grep -c -F -e '<key>DownloadEntryURL</key>')"; fi
+        fi ;;
+    esac
+    case "$n" in '' | *[!0-9]*) ;; *) plural "$n" download downloads; VALUE="$VALUE, $PL" ;; esac
 }
 
 sec_chromium() {
@@ -687,7 +830,8 @@ PROFILES
 }
 secure_sites_chrome() {
     local n
-    n=$(bounded "$1" | grep -o '"host"' | wc -l)
+    if slurp "$1"; then occurrences '"host"'; n=$N
+    else n=$(bounded "$1" | grep -o '"host"' | wc -l); fi
     sized "$1" "${n//[!0-9]/}" site sites
 }
 cache_value() { files_in "$1"; sized "$1" "$N" file files; }
@@ -718,7 +862,8 @@ PROFILES
 }
 line_sites() {
     local n
-    n=$(bounded "$1" | grep -c .)
+    if slurp "$1"; then filled_lines; n=$N
+    else n=$(bounded "$1" | grep -c .); fi
     sized "$1" "${n:-0}" site sites
 }
 
@@ -760,12 +905,13 @@ sec_tor() {
 
 sec_other_firefox() { # title profiles-folder
     local title="$1" short p first="" n=0
+    firefox_profiles "$SUP/$2"
     while IFS='|' read -r short p <&3; do
         [ -f "$p/places.sqlite" ] || continue
         [ -n "$first" ] || first="$p/places.sqlite"
         n=$((n + 1))
     done 3<<PROFILES
-$(firefox_profiles "$SUP/$2")
+$PROFILES
 PROFILES
     [ -n "$first" ] || return 0
     section "$title"
@@ -803,7 +949,7 @@ sec_thumbnails() {
     section "Thumbnails and previews"
     about "Quick Look keeps small pictures of files you have looked at in Finder, even after the files are gone."
     local dir="" cache
-    [ -n "${USER_CACHE_DIR+set}" ] || USER_CACHE_DIR="$(getconf DARWIN_USER_CACHE_DIR 2>/dev/null)"
+    [ -n "${USER_CACHE_DIR+set}" ] || { darwin_conf DARWIN_USER_CACHE_DIR; USER_CACHE_DIR="$CONF"; }
     cache="$USER_CACHE_DIR"
     [ -n "$cache" ] && dir="${cache%/}/com.apple.QuickLook.thumbnailcache"
     exists "$dir" || dir="$LIB/Containers/com.apple.quicklook.ThumbnailsAgent/Data/Library/Caches/com.apple.QuickLook.thumbnailcache"
@@ -865,7 +1011,12 @@ sec_editors() {
     done 3<<EDITORS
 $VSCODE_EDITORS
 EDITORS
-    while IFS= read -r -d '' d; do
+    local -a dirs
+    list_entries "$SUP/JetBrains"
+    dirs=("${ENTRIES[@]}")
+    list_entries "$SUP/Google"
+    dirs=("${dirs[@]}" "${ENTRIES[@]}")
+    for d in "${dirs[@]}"; do
         case "$d" in "$SUP/Google/"*) case "${d##*/}" in AndroidStudio*) ;; *) continue ;; esac ;; esac
         [ -f "$d/options/recentProjects.xml" ] || continue
         any=1
@@ -875,7 +1026,7 @@ EDITORS
         case "$rest" in [0-9]*) product="${product%"$rest"} $rest" ;; esac
         case "$product" in AndroidStudio*) product="Android Studio${product#AndroidStudio}" ;; esac
         place "$product: recent projects" "$d/options/recentProjects.xml"
-    done < <(entries "$SUP/JetBrains"; entries "$SUP/Google")
+    done
     for d in "Sublime Text" "Sublime Text 3"; do
         if exists "$SUP/$d/Local/Session.sublime_session"; then
             any=1
@@ -909,7 +1060,8 @@ sec_location() {
     local n
     n=$(find "$H/Pictures" "$H/Desktop" "$H/Downloads" -name '*.photoslibrary' -prune -o -type f \
         \( -iname '*.jpg' -o -iname '*.jpeg' -o -iname '*.heic' -o -iname '*.dng' -o -iname '*.tif' -o -iname '*.tiff' \) \
-        -print 2>/dev/null | wc -l | tr -d ' ')
+        -print 2>/dev/null | wc -l)
+    n=${n//[!0-9]/}
     if [ "${n:-0}" -gt 0 ]; then
         row_counted "Photos outside the Photos library" "$n" photo photos found
         loc "$H/Pictures"
@@ -923,12 +1075,15 @@ sec_mail_documents() {
     about "Mail keeps a copy of every attachment you open, macOS remembers the addresses you wrote to, and apps keep autosaved copies of documents."
     place "Mail Downloads" "$LIB/Containers/com.apple.mail/Data/Library/Mail Downloads" cache_value
     local recents="$LIB/Containers/com.apple.corerecents.recentsd/Data/Library/Recents"
-    if [ "$COLLECT" = 1 ]; then want WANT_SIZE "$recents/Recents"; want WANT_SIZE "$recents/Recents-wal"
+    if [ "$COLLECT" = 1 ]; then
+        want WANT_SIZE "$recents/Recents"
+        want WANT_SIZE "$recents/Recents-wal"
+        exists "$recents/Recents" && ! is_special "$recents/Recents" && want_sql "$recents/Recents" "SELECT count(DISTINCT lower(address)) FROM contacts;"
     elif exists "$recents/Recents" && readable "$recents/Recents"; then
         use_db "$recents/Recents"
+        COUNTED=""
         db_value "$recents/Recents" "SELECT count(DISTINCT lower(address)) FROM contacts;" addresses
-        row "Remembered addresses (Mail and Messages)" "$VALUE" found
-        loc "$recents"
+        counted_row "Remembered addresses (Mail and Messages)" "$recents"
     else
         place "Remembered addresses (Mail and Messages)" "$recents"
     fi
@@ -967,7 +1122,7 @@ sec_shell() {
         row "Finished print jobs" "not present" missing
     fi
 }
-history_value() { local n; n=$(bounded "$1" | wc -l); sized "$1" "${n//[!0-9]/}" line lines; }
+history_value() { line_feeds "$1"; sized "$1" "$N" line lines; }
 
 sec_extensions() {
     section "Browser extensions"
@@ -1043,15 +1198,28 @@ sec_keyboard() {
     place "Learned spellings" "$LIB/Spelling/LocalDictionary" words_value
     place "Typing suggestion counts" "$LIB/Spelling/dynamic-counts.dat"
 }
-words_value() { plural "$(bounded "$1" | grep -c .)" word words; VALUE="$PL"; }
+words_value() {
+    if slurp "$1"; then filled_lines; else N="$(bounded "$1" | grep -c .)"; fi
+    plural "$N" word words
+    VALUE="$PL"
+}
 
-# The program a launch job starts: "Program", else the first of "ProgramArguments".
+# The program a launch job starts: "Program", else the first of "ProgramArguments". Sets PROG.
 launch_program() {
-    local text
+    local text re
+    PROG=""
     [ -f "$1" ] || return 0
     if [ -x /usr/bin/plutil ]; then text="$(/usr/bin/plutil -convert xml1 -o - -- "$1" 2>/dev/null)"
-    else text="$(bounded "$1")"; fi
-    printf '%s' "$text" | tr '\n' ' ' | awk '{
+    elif slurp "$1"; then text="$TEXT"
+    else PROG="$(bounded "$1" | tr '\n' ' ' | launch_program_awk)"; return 0; fi
+    text="${text//$NL/ }"
+    for re in "<key>Program</key>[ $TAB]*<string>([^<]*)</string>" \
+        "<key>ProgramArguments</key>[ $TAB]*<array>[ $TAB]*<string>([^<]*)</string>"; do
+        if [[ $text =~ $re ]]; then PROG="${BASH_REMATCH[1]}"; return 0; fi
+    done
+}
+launch_program_awk() { # the same, for a text too long for the shell
+    awk '{
         if (match($0, /<key>Program<\/key>[ \t]*<string>[^<]*<\/string>/)) { s = substr($0, RSTART, RLENGTH) }
         else if (match($0, /<key>ProgramArguments<\/key>[ \t]*<array>[ \t]*<string>[^<]*<\/string>/)) { s = substr($0, RSTART, RLENGTH) }
         else exit
@@ -1063,22 +1231,26 @@ sec_startup() {
     local d f prog n=0 i=0
     local -a files programs
     for d in "$LIB/LaunchAgents" /Library/LaunchAgents /Library/LaunchDaemons; do
-        while IFS= read -r -d '' f; do
+        list_entries "$d"
+        for f in "${ENTRIES[@]}"; do
             case "$f" in *.plist) ;; *) continue ;; esac
-            prog="$(launch_program "$f")"
+            launch_program "$f"
+            prog="$PROG"
             [ -n "$prog" ] || continue
             case "$prog" in /*) ;; *) continue ;; esac
             exists "$prog" && continue
             files[n]="$f" programs[n]="$prog"
             n=$((n + 1))
-        done < <(entries "$d")
+        done
     done
     if [ "$n" -gt 0 ]; then
         row_counted "Startup items of removed apps" "$n" item items found
         loc "$LIB/LaunchAgents"
+        days_of "${files[@]}"
         while [ "$i" -lt "$n" ]; do
             f="${files[i]}"
-            item "$(file_day "$f")" "${f##*/} starts ${programs[i]}, which is gone" "$f"
+            next_day
+            item "$DAY" "${f##*/} starts ${programs[i]}, which is gone" "$f"
             i=$((i + 1))
         done
     else
@@ -1090,26 +1262,31 @@ sec_backups() {
     section "iPhone and iPad backups"
     about "Backups of your devices hold copies of their messages, photos, locations and app data."
     local base="$SUP/MobileSync/Backup" b name day enc any=0 value
-    if exists "$base" && ! readable "$base"; then
+    if [ "$COLLECT" = 1 ]; then want WANT_DIRS "$base"
+    elif exists "$base" && ! readable "$base"; then
         row "Device backups" "blocked by macOS" blocked
         loc "$base"
         return
     fi
-    while IFS= read -r -d '' b; do
+    list_entries "$base"
+    for b in "${ENTRIES[@]}"; do
         [ -d "$b" ] || continue
         any=1
         if [ "$COLLECT" = 1 ]; then want WANT_SIZE "$b"; continue; fi
-        name="$(plist_value "$b/Info.plist" "Device Name")"
+        plist_value "$b/Info.plist" "Device Name"
+        name="$PV"
         [ -n "$name" ] || name="${b##*/}"
-        day="$(plist_value "$b/Info.plist" "Last Backup Date")"
-        enc="$(plist_value "$b/Manifest.plist" IsEncrypted)"
+        plist_value "$b/Info.plist" "Last Backup Date"
+        day="$PV"
+        plist_value "$b/Manifest.plist" IsEncrypted
+        enc="$PV"
         size_of "$b"
         value="$VALUE"
         [ -n "$day" ] && value="$value, last backed up ${day:0:10}"
         case "$enc" in true | 1) value="$value, encrypted" ;; false | 0) value="$value, not encrypted" ;; esac
         row "Backup of $name" "$value" found
         loc "$b"
-    done < <(entries "$base")
+    done
     [ "$any" = 1 ] || row "Device backups" "none found" missing
 }
 
@@ -1159,7 +1336,7 @@ sec_notifications() {
     about "macOS keeps the notifications apps showed you, often with the text of messages, in a database."
     local db="$LIB/Group Containers/group.com.apple.usernoted/db2/db" d
     if ! exists "$db"; then
-        [ -n "${USER_DIR+set}" ] || USER_DIR="$(getconf DARWIN_USER_DIR 2>/dev/null)"
+        [ -n "${USER_DIR+set}" ] || { darwin_conf DARWIN_USER_DIR; USER_DIR="$CONF"; }
         d="$USER_DIR"
         [ -n "$d" ] && exists "${d%/}/com.apple.notificationcenter/db2/db" && db="${d%/}/com.apple.notificationcenter/db2/db"
     fi
@@ -1433,18 +1610,31 @@ search_shell() {
 
 # ---------------------------------------------------------------------------------------------
 
-macos_version() {
-    if [ -x /usr/bin/sw_vers ]; then /usr/bin/sw_vers -productVersion 2>/dev/null
-    else uname -sr 2>/dev/null; fi
+bash_at_least() { [ "${BASH_VERSINFO[0]}" -gt "$1" ] || { [ "${BASH_VERSINFO[0]}" = "$1" ] && [ "${BASH_VERSINFO[1]}" -ge "$2" ]; }; }
+# Sets NOW, VERSION and USER_NAME for the first record, by the shell where it can tell them.
+meta_values() {
+    local prompt='\u'
+    if bash_at_least 4 2; then printf -v NOW '%(%Y-%m-%d %H:%M:%S)T' -1
+    else NOW="$(date '+%Y-%m-%d %H:%M:%S')"; fi
+    if [ -x /usr/bin/sw_vers ]; then VERSION="$(/usr/bin/sw_vers -productVersion 2>/dev/null)"
+    else VERSION="$(uname -sr 2>/dev/null)"; fi
+    USER_NAME=""
+    bash_at_least 4 4 && eval 'USER_NAME="${prompt@P}"'
+    case "$USER_NAME" in "" | "I have no name!") USER_NAME="$(id -un 2>/dev/null)" ;; esac
 }
+# Sets CONF: a folder only macOS names (getconf knows it there alone).
+darwin_conf() { CONF=""; case "$OSTYPE" in darwin*) CONF="$(getconf "$1" 2>/dev/null)" ;; esac; }
+
 
 # Profiles are listed once; every section reads these lists.
 list_profiles() {
-    CHROMIUM_PROFILES="$(chromium_profiles)"
-    FIREFOX_PROFILES="$(firefox_profiles "$SUP/Firefox/Profiles")"
+    chromium_profiles
+    firefox_profiles "$SUP/Firefox/Profiles"
+    FIREFOX_PROFILES="$PROFILES"
 }
 
-meta "$(date '+%Y-%m-%d %H:%M:%S')" "$(macos_version)" "$(id -un 2>/dev/null)"
+meta_values
+meta "$NOW" "$VERSION" "$USER_NAME"
 if [ "$SEARCH" = 1 ]; then
     parse_terms "$TERMS"
     if [ -n "$TERM_LIST" ]; then

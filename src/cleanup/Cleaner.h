@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -102,7 +103,9 @@ struct Cleaner
     static qint64 size(const QString &path);
 
     // System tools.
-    static std::variant<QString, CleanupError> runTool(const QString &tool, const QStringList &arguments);
+    // Without a limit the tool is waited for as long as it takes.
+    static std::variant<QString, CleanupError> runTool(const QString &tool, const QStringList &arguments,
+                                                       std::optional<std::chrono::milliseconds> limit = {});
     CleanupFailure forget(const QStringList &networks, const QString &interface) const;
     static QStringList snapshotDates(const QString &output);
 

@@ -15,6 +15,10 @@ bool exists(const QString &path)
     return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
 }
 
+// Compacting a database of gigabytes takes minutes; a run far past that waits on something that
+// will never answer.
+constexpr std::chrono::minutes kSqliteLimit{15};
+
 const QFileDevice::Permissions kOwnerOnly =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
@@ -51,15 +55,21 @@ std::variant<QString, CleanupError> Cleaner::sqlite3(const QStringList &options,
     // A relative path, or SQL that starts like an option, would be read as something else.
     if (!QDir::isAbsolutePath(database) || sql.startsWith(QLatin1Char('-')))
         return CleanupError::tool({});
+    // A pipe or a device where a database should be would keep sqlite3 waiting: it is no database.
+    if (FileKind::isSpecial(database))
+        return CleanupError::tool({});
     // "-init" with an empty file keeps the user's ~/.sqliterc from changing what the tool prints.
     const QStringList arguments = QStringList{QStringLiteral("-init"), QStringLiteral("/dev/null"), QStringLiteral("-batch"),
                                               QStringLiteral("-cmd"), QStringLiteral(".timeout 3000")}
                                   + options + QStringList{database, sql};
-    return runTool(sqlite, arguments);
+    return runTool(sqlite, arguments, kSqliteLimit);
 }
 
 std::variant<QSet<QString>, CleanupError> Cleaner::readTableNames(const QString &database) const
 {
+    // Read as an unreadable database: no tables, so nothing to clear and nothing to back up.
+    if (FileKind::isSpecial(database))
+        return QSet<QString>();
     const auto output = sqlite3({QStringLiteral("-readonly")}, database,
                                 QStringLiteral("select name from sqlite_master where type = 'table';"));
     if (const CleanupError *error = std::get_if<CleanupError>(&output))
@@ -206,7 +216,8 @@ CleanupFailure Cleaner::backUp(const QString &database, const QString &runStamp,
     QStringList copied;
     for (const QString &suffix : suffixes) {
         const QString source = database + suffix;
-        if (!exists(source))
+        // Copying a pipe or a device would wait, or never end.
+        if (!exists(source) || FileKind::isSpecial(source))
             continue;
         QFile file(source);
         if (!file.copy(*target + suffix)) {

@@ -69,9 +69,12 @@ QString userName()
 
 } // namespace
 
-std::variant<QString, CleanupError> Cleaner::runTool(const QString &tool, const QStringList &arguments)
+std::variant<QString, CleanupError> Cleaner::runTool(const QString &tool, const QStringList &arguments,
+                                                    std::optional<std::chrono::milliseconds> limit)
 {
-    const ProcessResult result = ProcessRunner::run(tool, arguments);
+    ProcessRunner::Options options;
+    options.limit = limit;
+    const ProcessResult result = ProcessRunner::run(tool, arguments, options);
     if (!result.started)
         return CleanupError::tool(result.error);
     if (result.status != 0)

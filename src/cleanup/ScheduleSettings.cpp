@@ -227,14 +227,8 @@ std::optional<Schedule> Schedule::decoded(const QByteArray &json)
 
 QSet<Item> items(const Defaults &defaults)
 {
-    const QVariant stored = defaults.value(QString::fromUtf16(Key::items));
-    QStringList raws;
-    if (stored.typeId() == QMetaType::QStringList)
-        raws = stored.toStringList();
-    else if (stored.typeId() == QMetaType::QString)
-        raws = {stored.toString()};  // an ini store gives a one-item list back as its text
-    else
-        raws = {rawValue(Item::DownloadLog), rawValue(Item::Thumbnails)};
+    const QStringList raws = defaults.texts(QString::fromUtf16(Key::items))
+                                 .value_or(QStringList{rawValue(Item::DownloadLog), rawValue(Item::Thumbnails)});
     QSet<Item> chosen;
     for (const QString &raw : std::as_const(raws)) {
         if (const std::optional<Item> item = itemFromRaw(raw))
@@ -251,9 +245,8 @@ void setItems(const QSet<Item> &items, Defaults &defaults, Session session)
     for (Item item : items)
         raws.append(rawValue(item));
     raws.sort();
-    // A store without a plist's types reads an empty list back as absent, which means the default
-    // items: no choice is stored as an empty text, which reads back as no item.
-    defaults.setValue(QString::fromUtf16(Key::items), raws.isEmpty() ? QVariant(QString()) : QVariant(raws));
+    // No choice is kept as such: absent would mean the default items.
+    defaults.setTexts(QString::fromUtf16(Key::items), raws);
 }
 
 Schedule schedule(const Defaults &defaults)

@@ -5,6 +5,7 @@
 #include "model/AuditModel.h"
 #include "platform/ByteCount.h"
 #include "platform/Text.h"
+#include "widgets/FigureLabel.h"
 #include "widgets/DemoTarget.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/PlainLabel.h"
@@ -111,9 +112,7 @@ QWidget *CleanupReviewView::planBlock(const CleanupPlan &plan) const
     titleRow->addWidget(PlainLabel::wrapping(AuditText::label(plan.title), Theme::TextStyle::Body, QFont::Medium), 1,
                         Qt::AlignBaseline);
     if (const QString amount = ReviewText::amount(plan); !amount.isEmpty()) {
-        QLabel *size = PlainLabel::make(amount, Theme::TextStyle::Body);
-        Theme::setTextColor(size, Theme::Color::Secondary);
-        titleRow->addWidget(size, 0, Qt::AlignBaseline);
+        titleRow->addWidget(FigureLabel::secondary(amount), 0, Qt::AlignBaseline);
     }
     column->addLayout(titleRow);
     if (!plan.detail.isEmpty())

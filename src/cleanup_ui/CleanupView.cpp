@@ -7,6 +7,7 @@
 #include "model/AuditModel.h"
 #include "platform/ByteCount.h"
 #include "platform/Text.h"
+#include "widgets/FigureLabel.h"
 #include "widgets/CapsuleBadge.h"
 #include "widgets/CheckRow.h"
 #include "widgets/DemoTarget.h"
@@ -34,11 +35,9 @@ qint64 knownBytes(const QList<CleanupPlan> &plans)
     return total;
 }
 
-QLabel *amountLabel(qint64 bytes)
+FigureLabel *amountLabel(qint64 bytes)
 {
-    QLabel *label = PlainLabel::make(ByteCount::format(bytes), Theme::TextStyle::Callout);
-    Theme::setTextColor(label, Theme::Color::Secondary);
-    return label;
+    return FigureLabel::secondary(ByteCount::format(bytes), Theme::TextStyle::Callout);
 }
 
 QWidget *groupHeader(const QString &section, qint64 total)
@@ -189,7 +188,7 @@ void CleanupView::rebuildGroups()
             demoTarget(row, u"plan:"_s + plan.title);
             Theme::setTextStyle(row->titleLabel(), Theme::TextStyle::Body, QFont::Medium);
             if (plan.isPermanent)
-                row->addAccessory(new CapsuleBadge(Text::tr("Permanent"), Theme::Color::Orange));
+                row->addTitleBadge(PageParts::permanentBadge(1));
             if (plan.bytes.value_or(0) > 0)
                 row->addAccessory(amountLabel(*plan.bytes));
             connect(row, &CheckRow::toggled, this, [this, title = plan.title](bool on) {

@@ -8,8 +8,8 @@
 #include "model/AuditModel.h"
 #include "platform/Text.h"
 #include "widgets/PlainLabel.h"
-#include "widgets/Spring.h"
-#include "widgets/Symbols.h"
+#include "widgets/Motion.h"
+#include "widgets/SymbolView.h"
 #include "widgets/Theme.h"
 
 #include <QFrame>
@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 using namespace Qt::StringLiterals;
 
@@ -30,10 +29,10 @@ namespace {
 
 constexpr QSize sheetSize(640, 600);
 constexpr int markSide = 50;
-// How far a new step slides in from the trailing edge.
+// How far a new step slides in from the trailing edge, and the old one out to the leading edge.
 constexpr int slide = 40;
 
-// The wand on a blue to purple square.
+// The blue to purple square the wand stands on.
 QPixmap mark(qreal devicePixelRatio)
 {
     QPixmap pixmap(QSize(markSide, markSide) * devicePixelRatio);
@@ -47,7 +46,6 @@ QPixmap mark(qreal devicePixelRatio)
     QPainterPath square;
     square.addRoundedRect(QRectF(0, 0, markSide, markSide), 12, 12);
     painter.fillPath(square, gradient);
-    Symbols::render(painter, u"wand.and.stars", QRectF(12, 12, 26, 26), Qt::white);
     return pixmap;
 }
 
@@ -63,7 +61,7 @@ QFrame *divider()
 } // namespace
 
 CleanupWizardView::CleanupWizardView(AuditModel &model, QWidget *parent)
-    : QDialog(parent), m_model(model), m_mark(new QLabel),
+    : QDialog(parent), m_model(model), m_mark(new QLabel), m_wand(new SymbolView(u"wand.and.stars"_s, m_mark)),
       m_subtitle(PlainLabel::make({})), m_indicator(new WizardStepIndicator(4)), m_scroll(new QScrollArea),
       m_back(new QPushButton(Text::tr("Back"))), m_cancel(new QPushButton(Text::tr("Cancel"))),
       m_next(new QPushButton(Text::tr("Next"))), m_clear(new QPushButton(Text::tr("Clear"))),
@@ -82,6 +80,12 @@ CleanupWizardView::CleanupWizardView(AuditModel &model, QWidget *parent)
     m_mark->setFixedSize(markSide, markSide);
     m_mark->setPixmap(mark(devicePixelRatioF()));
     Theme::whenChanged(m_mark, [this] { m_mark->setPixmap(mark(devicePixelRatioF())); });
+    // The wand fills the square so it has room to bounce.
+    m_wand->setSymbolSize(26);
+    m_wand->setGeometry(0, 0, markSide, markSide);
+    QPalette white = m_wand->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    m_wand->setPalette(white);
     header->addWidget(m_mark, 0, Qt::AlignVCenter);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
@@ -267,36 +271,57 @@ void CleanupWizardView::showStep(Step from)
         break;
     }
     m_stepView = view;
-    // The old step goes with the scroll area's old widget.
+    // A step still sliding out goes at once.
+    Motion::finish(this, u"step"_s);
+    // The step shown now leaves as a picture: its rows carry effects of their own, which do not draw
+    // inside another effect.
+    QPointer<QLabel> old;
+    if (QWidget *shown = m_scroll->widget(); shown && from != m_step && isVisible() && !Theme::reduceMotion()) {
+        old = new QLabel(m_scroll->viewport());
+        old->setPixmap(shown->grab());
+        old->resize(shown->size());
+    }
     m_scroll->setWidget(view);
     m_indicator->setCurrent(int(m_step));
     refreshHeader();
     refreshFooter();
-
-    if (from == m_step || Theme::reduceMotion() || !isVisible())
+    if (from == m_step)
         return;
-    // The new step slides in from the trailing edge while it fades in.
-    auto *fade = new QGraphicsOpacityEffect(view);
-    fade->setOpacity(0);
-    view->setGraphicsEffect(fade);
+    m_wand->bounce();
+
+    auto *fadeIn = new QGraphicsOpacityEffect(view);
+    view->setGraphicsEffect(fadeIn);
     auto *layout = view->layout();
     const QMargins margins = layout->contentsMargins();
-    auto *animation = new QVariantAnimation(view);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    animation->setDuration(Spring::duration());
-    animation->setEasingCurve(Spring::curve());
-    connect(animation, &QVariantAnimation::valueChanged, view, [fade, layout, margins](const QVariant &value) {
-        const qreal progress = value.toReal();
-        fade->setOpacity(std::clamp(progress, 0.0, 1.0));
-        const int offset = int(std::lround(slide * (1 - progress)));
-        layout->setContentsMargins(margins.left() + offset, margins.top(), margins.right() - offset, margins.bottom());
-    });
-    connect(animation, &QVariantAnimation::finished, view, [view, layout, margins] {
-        layout->setContentsMargins(margins);
-        view->setGraphicsEffect(nullptr);
-    });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    QGraphicsOpacityEffect *fadeOut = nullptr;
+    QPoint oldPlace;
+    if (old) {
+        fadeOut = new QGraphicsOpacityEffect(old);
+        old->setGraphicsEffect(fadeOut);
+        oldPlace = view->pos();
+        old->move(oldPlace);
+        old->show();
+        old->raise();
+    }
+    Motion::play(
+        this, u"step"_s,
+        [=](qreal progress) {
+            fadeIn->setOpacity(std::clamp(progress, 0.0, 1.0));
+            const int offset = int(std::lround(slide * (1 - progress)));
+            layout->setContentsMargins(margins.left() + offset, margins.top(), margins.right() - offset,
+                                       margins.bottom());
+            if (old) {
+                fadeOut->setOpacity(std::clamp(1 - progress, 0.0, 1.0));
+                old->move(oldPlace - QPoint(int(std::lround(slide * progress)), 0));
+            }
+        },
+        [view = QPointer<QWidget>(view), layout, margins, old] {
+            delete old;
+            if (!view)
+                return;
+            layout->setContentsMargins(margins);
+            view->setGraphicsEffect(nullptr);
+        });
 }
 
 void CleanupWizardView::refreshHeader()

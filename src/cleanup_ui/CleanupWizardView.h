@@ -11,6 +11,7 @@
 
 class AuditModel;
 class QLabel;
+class SymbolView;
 class QPushButton;
 class QScrollArea;
 class WizardStepIndicator;
@@ -84,6 +85,7 @@ private:
     bool m_closed = false;
 
     QLabel *m_mark;
+    SymbolView *m_wand;
     QLabel *m_subtitle;
     WizardStepIndicator *m_indicator;
     QScrollArea *m_scroll;

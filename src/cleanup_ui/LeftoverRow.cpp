@@ -5,6 +5,7 @@
 #include "model/AuditModel.h"
 #include "platform/ByteCount.h"
 #include "platform/Text.h"
+#include "widgets/FigureLabel.h"
 #include "widgets/CapsuleBadge.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/PlainLabel.h"
@@ -37,6 +38,9 @@ LeftoverRow::LeftoverRow(AuditModel &model, const Leftover &leftover, QWidget *p
     nameLine->addWidget(PlainLabel::make(name, Theme::TextStyle::Body, QFont::Medium));
     if (leftover.appName.source == AppNames::Source::guessed) {
         auto *badge = new CapsuleBadge(Text::tr("name from its ID"), Theme::Color::Secondary);
+        badge->setFont(Theme::font(Theme::TextStyle::Caption));
+        badge->setPadding(6, 0);
+        badge->setFill(Theme::Color::QuaternaryFill, 1.0);
         badge->setToolTip(Text::tr("Vellumark doesn't know this app, so the name is made from its bundle ID."));
         nameLine->addWidget(badge);
     }
@@ -49,8 +53,7 @@ LeftoverRow::LeftoverRow(AuditModel &model, const Leftover &leftover, QWidget *p
     label->addWidget(locations);
     row->addLayout(label, 1);
 
-    auto *size = PlainLabel::make(ByteCount::format(leftover.bytes));
-    Theme::setTextColor(size, Theme::Color::Secondary);
+    auto *size = FigureLabel::secondary(ByteCount::format(leftover.bytes));
     row->addWidget(size, 0, Qt::AlignTop);
 
     QStringList paths;

@@ -5,6 +5,7 @@
 #include "platform/ByteCount.h"
 #include "platform/Text.h"
 #include "widgets/LinkButton.h"
+#include "widgets/Motion.h"
 #include "widgets/PlainLabel.h"
 #include "widgets/StatTile.h"
 #include "widgets/SymbolLabel.h"
@@ -15,6 +16,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -51,7 +54,8 @@ QString caption(const char *text)
 OutcomeView::OutcomeView(AuditModel &model, const Cleaner::Outcome &outcome, const std::optional<CleanupSpace> &space,
                          bool actions, QWidget *parent)
     : Card(parent), m_model(model), m_outcome(outcome), m_actions(actions),
-      m_title(PlainLabel::make(title(outcome.failed.size()), Theme::TextStyle::Headline)), m_failed(new QVBoxLayout),
+      m_title(PlainLabel::make(title(outcome.failed.size()), Theme::TextStyle::Headline)), m_failedBox(new QWidget),
+      m_failed(new QVBoxLayout(m_failedBox)),
       m_space(new QWidget)
 {
     setFill(Theme::Color::Green, 0.08);
@@ -75,14 +79,28 @@ OutcomeView::OutcomeView(AuditModel &model, const Cleaner::Outcome &outcome, con
 
     for (const QString &done : outcome.done)
         column->addWidget(resultRow(u"checkmark.circle.fill"_s, AuditText::label(done), Theme::Color::Green));
+    m_failed->setContentsMargins(0, 0, 0, 0);
     m_failed->setSpacing(8);
-    column->addLayout(m_failed);
+    column->addWidget(m_failedBox);
+    m_failedBox->setVisible(!outcome.failed.isEmpty());
     if (outcome.failed.size() > collapsedFailures) {
         m_expand = new LinkButton({});
         Theme::setTextStyle(m_expand, Theme::TextStyle::Callout);
         connect(m_expand, &LinkButton::clicked, this, [this] {
             m_showAll = !m_showAll;
+            // The list grows or shrinks to its new height on the spring; rows that go are cut at once.
+            const int from = m_failedBox->height();
             showFailures();
+            const int to = m_failedBox->sizeHint().height();
+            Motion::play(
+                this, u"failures"_s,
+                [this, from, to](qreal progress) {
+                    m_failedBox->setFixedHeight(std::max(0, int(std::lround(from + (to - from) * progress))));
+                },
+                [this] {
+                    m_failedBox->setMinimumHeight(0);
+                    m_failedBox->setMaximumHeight(QWIDGETSIZE_MAX);
+                });
         });
         column->addWidget(m_expand, 0, Qt::AlignLeft);
     }

@@ -55,6 +55,7 @@ private:
 
     QLabel *m_title;
     QPushButton *m_done = nullptr;
+    QWidget *m_failedBox;
     QVBoxLayout *m_failed;
     LinkButton *m_expand = nullptr;
     QPushButton *m_access = nullptr;

@@ -1,12 +1,24 @@
 #include "cleanup_ui/PageParts.h"
 
 #include "platform/Text.h"
+#include "widgets/CapsuleBadge.h"
+
+#include "platform/Text.h"
 #include "widgets/AuditingLabel.h"
 #include "widgets/PlainLabel.h"
 
 #include <QVBoxLayout>
 
 namespace PageParts {
+
+QWidget *permanentBadge(int verticalPadding)
+{
+    auto *badge = new CapsuleBadge(Text::tr("Permanent"), Theme::Color::Orange);
+    badge->setFont(Theme::font(Theme::TextStyle::Caption, QFont::Medium));
+    badge->setPadding(6, verticalPadding);
+    badge->setFill(Theme::Color::Orange, 0.2);
+    return badge;
+}
 
 Card *card(int spacing)
 {

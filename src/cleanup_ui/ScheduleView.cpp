@@ -3,6 +3,7 @@
 #include "platform/SetTick.h"
 #include "cleanup_ui/PageParts.h"
 #include "model/AuditModel.h"
+#include "platform/DateStyle.h"
 #include "platform/Defaults.h"
 #include "platform/Text.h"
 #include "widgets/CheckRow.h"
@@ -12,10 +13,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 using namespace ScheduledCleanup;
@@ -39,6 +41,39 @@ QLabel *headline(const QString &text)
 {
     return PlainLabel::make(text, Theme::TextStyle::Headline);
 }
+
+// The number field and its stepper: the field takes any whole number typed, which the editor then
+// keeps within the unit's range; the arrows step only within that range.
+class EveryField : public QSpinBox
+{
+public:
+    EveryField()
+    {
+        setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        // The number counts once typed in full (Return or leaving the field), not digit by digit.
+        setKeyboardTracking(false);
+    }
+
+    void setStepLimit(int limit)
+    {
+        m_limit = limit;
+        update();
+    }
+
+protected:
+    StepEnabled stepEnabled() const override
+    {
+        StepEnabled enabled = StepNone;
+        if (value() > 1)
+            enabled |= StepDownEnabled;
+        if (value() < m_limit)
+            enabled |= StepUpEnabled;
+        return enabled;
+    }
+
+private:
+    int m_limit = int(maxDaysOrWeeks);
+};
 
 } // namespace
 
@@ -72,7 +107,7 @@ ScheduledCleanupView::ScheduledCleanupView(Defaults &defaults, Agent agent, Sche
                                            QWidget *parent)
     : QWidget(parent), m_defaults(defaults), m_agent(std::move(agent)), m_session(session), m_items(ScheduledCleanup::items(defaults)),
       m_schedule(ScheduledCleanup::schedule(defaults)), m_on(m_agent.isOn()), m_keep(new QComboBox),
-      m_every(new QSpinBox), m_unit(new QComboBox), m_after(PlainLabel::make(Text::tr("after"))),
+      m_every(new EveryField), m_unit(new QComboBox), m_after(PlainLabel::make(Text::tr("after"))),
       m_hour(new QComboBox), m_status(PlainLabel::make({}, Theme::TextStyle::Callout)),
       m_lastRun(PlainLabel::secondary({}, Theme::TextStyle::Callout)), m_switch(new QPushButton),
       m_move(PlainLabel::secondary(Text::tr("Move Vellumark to your Applications folder, and open it from there, to "
@@ -195,7 +230,7 @@ void ScheduledCleanupView::refresh()
 {
     m_updating = true;
     m_keep->setEnabled(m_items.contains(Item::DownloadLog) || m_items.contains(Item::BrowserHistory));
-    m_every->setRange(1, int(limit(m_schedule.unit)));
+    static_cast<EveryField *>(m_every)->setStepLimit(int(limit(m_schedule.unit)));
     m_every->setValue(int(m_schedule.every));
     m_unit->clear();
     for (Unit unit : allUnits())
@@ -214,11 +249,8 @@ void ScheduledCleanupView::refresh()
         const std::optional<QDateTime> ran = lastRun(m_defaults);
         m_lastRun->setVisible(ran.has_value());
         if (ran) {
-            const QLocale locale;
-            const QDateTime local = ran->toLocalTime();
-            const QString when = locale.toString(local.date(), QLocale::ShortFormat) + u' '
-                + locale.toString(local.time(), QLocale::ShortFormat);
-            m_lastRun->setText(Text::fill(Text::tr("Last ran %@."), {when}) + u' ' + lastResult(m_defaults).value_or(QString()));
+            m_lastRun->setText(Text::fill(Text::tr("Last ran %@."), {DateStyle::abbreviatedWithTime(*ran)}) + u' '
+                               + lastResult(m_defaults).value_or(QString()));
         }
         m_switch->setText(Text::tr("Turn Off"));
         m_switch->setDefault(false);

@@ -4,6 +4,7 @@
 #include "audit/AuditText.h"
 #include "model/AuditModel.h"
 #include "platform/Text.h"
+#include "widgets/FigureLabel.h"
 #include "widgets/Card.h"
 #include "widgets/CheckRow.h"
 #include "widgets/LazyColumn.h"
@@ -40,11 +41,12 @@ class NetworkRow : public QWidget
 {
 public:
     explicit NetworkRow(const QString &network, QWidget *parent = nullptr)
-        : QWidget(parent), name(network), check(new CheckRow(network)), date(PlainLabel::make({}, Theme::TextStyle::Callout))
+        : QWidget(parent), name(network), check(new CheckRow(network)), date(new FigureLabel)
     {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
+        Theme::setTextStyle(date, Theme::TextStyle::Callout);
         row->addWidget(check, 1);
         row->addWidget(date, 0, Qt::AlignVCenter);
     }
@@ -64,7 +66,7 @@ public:
 
     const QString name;
     CheckRow *const check;
-    QLabel *const date;
+    FigureLabel *const date;
 };
 
 QHBoxLayout *row(QWidget *owner)

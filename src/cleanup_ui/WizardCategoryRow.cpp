@@ -1,5 +1,6 @@
 #include "cleanup_ui/WizardCategoryRow.h"
 
+#include "widgets/FigureLabel.h"
 #include "widgets/PlainLabel.h"
 #include "widgets/SymbolView.h"
 
@@ -27,7 +28,7 @@ SymbolView *largeSymbol(const QString &name, Theme::Color color, int slot = 0)
 
 WizardCategoryRow::WizardCategoryRow(WizardCategory category, QWidget *parent)
     : Card(parent), m_category(category), m_tick(largeSymbol({}, Theme::Color::Secondary)),
-      m_status(PlainLabel::make({}, Theme::TextStyle::Callout))
+      m_status(FigureLabel::secondary({}, Theme::TextStyle::Callout))
 {
     setClickable(true);
     setRadius(10);
@@ -43,7 +44,6 @@ WizardCategoryRow::WizardCategoryRow(WizardCategory category, QWidget *parent)
     texts->setSpacing(3);
     auto *line = new QHBoxLayout;
     line->addWidget(PlainLabel::make(WizardCategories::title(category), Theme::TextStyle::Headline), 1);
-    Theme::setTextColor(m_status, Theme::Color::Secondary);
     line->addWidget(m_status);
     texts->addLayout(line);
     QLabel *detail = PlainLabel::wrapping(WizardCategories::detail(category), Theme::TextStyle::Callout);
@@ -59,7 +59,7 @@ WizardCategoryRow::WizardCategoryRow(WizardCategory category, QWidget *parent)
 void WizardCategoryRow::setTicked(bool ticked)
 {
     m_ticked = ticked;
-    m_tick->setName(ticked ? u"checkmark.circle.fill"_s : u"circle"_s);
+    m_tick->replaceName(ticked ? u"checkmark.circle.fill"_s : u"circle"_s);
     m_tick->setColor(ticked ? Theme::Color::Accent : Theme::Color::Secondary);
     if (ticked)
         setFill(Theme::Color::Accent, 0.10);

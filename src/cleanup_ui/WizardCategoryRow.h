@@ -3,6 +3,7 @@
 #include "cleanup_ui/WizardCategory.h"
 #include "widgets/Card.h"
 
+class FigureLabel;
 class QLabel;
 class SymbolView;
 
@@ -26,5 +27,5 @@ private:
     WizardCategory m_category;
     bool m_ticked = false;
     SymbolView *m_tick;
-    QLabel *m_status;
+    FigureLabel *m_status;
 };

@@ -3,9 +3,12 @@
 #include "platform/SetTick.h"
 #include "audit/AuditText.h"
 #include "cleanup_ui/CleanupWizardView.h"
+#include "cleanup_ui/PageParts.h"
 #include "model/AuditModel.h"
 #include "platform/ByteCount.h"
 #include "platform/Text.h"
+#include "widgets/FigureLabel.h"
+#include "widgets/FigureText.h"
 #include "widgets/CapsuleBadge.h"
 #include "widgets/CheckRow.h"
 #include "widgets/PlainLabel.h"
@@ -33,13 +36,15 @@ SymbolLabel *groupHeader(WizardCategory category)
 } // namespace
 
 WizardCheckStep::WizardCheckStep(CleanupWizardView &wizard, QWidget *parent)
-    : QWidget(parent), m_wizard(wizard), m_summary(PlainLabel::make({}, Theme::TextStyle::Headline)),
+    : QWidget(parent), m_wizard(wizard), m_summary(new FigureText),
       m_all(new QPushButton(Text::tr("All"))), m_none(new QPushButton(Text::tr("None"))), m_groups(new QVBoxLayout),
       m_measuring(new QWidget)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(12);
+    // A new count rolls its digits up into place.
+    Theme::setTextStyle(m_summary, Theme::TextStyle::Headline);
     auto *summary = new QHBoxLayout;
     summary->addWidget(m_summary, 1, Qt::AlignVCenter);
     for (QPushButton *button : {m_all, m_none}) {
@@ -130,12 +135,9 @@ void WizardCheckStep::rebuild()
                 row->setProperty("plan", plan.title);
                 Theme::setTextStyle(row->titleLabel(), Theme::TextStyle::Body, QFont::Medium);
                 if (plan.isPermanent)
-                    row->addAccessory(new CapsuleBadge(Text::tr("Permanent"), Theme::Color::Orange));
-                if (plan.bytes.value_or(0) > 0) {
-                    QLabel *size = PlainLabel::make(ByteCount::format(*plan.bytes), Theme::TextStyle::Callout);
-                    Theme::setTextColor(size, Theme::Color::Secondary);
-                    row->addAccessory(size);
-                }
+                    row->addTitleBadge(PageParts::permanentBadge(0));
+                if (plan.bytes.value_or(0) > 0)
+                    row->addAccessory(FigureLabel::secondary(ByteCount::format(*plan.bytes), Theme::TextStyle::Callout));
                 connect(row, &CheckRow::toggled, this, [this, title = plan.title](bool on) {
                     m_wizard.setChosen(withTick(m_wizard.chosen(), title, on));
                 });

@@ -8,6 +8,7 @@
 
 class CheckRow;
 class CleanupWizardView;
+class FigureText;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -21,7 +22,7 @@ class WizardCheckStep : public QWidget
 public:
     explicit WizardCheckStep(CleanupWizardView &wizard, QWidget *parent = nullptr);
 
-    QLabel *summaryLabel() const { return m_summary; }
+    FigureText *summaryLabel() const { return m_summary; }
     QPushButton *allButton() const { return m_all; }
     QPushButton *noneButton() const { return m_none; }
     QWidget *measuringLine() const { return m_measuring; }
@@ -37,7 +38,7 @@ private:
     CleanupWizardView &m_wizard;
     QList<WizardPlans::Offer> m_shown;
     QStringList m_shownKey;
-    QLabel *m_summary;
+    FigureText *m_summary;
     QPushButton *m_all;
     QPushButton *m_none;
     QVBoxLayout *m_groups;

@@ -5,6 +5,7 @@
 #include "model/AuditModel.h"
 #include "platform/ByteCount.h"
 #include "platform/Text.h"
+#include "widgets/FigureLabel.h"
 #include "widgets/PlainLabel.h"
 #include "widgets/StatTile.h"
 #include "widgets/SymbolLabel.h"
@@ -29,11 +30,9 @@ QWidget *planRow(const CleanupPlan &plan)
     mark->setTextStyle(Theme::TextStyle::Callout);
     layout->addWidget(mark, 0, Qt::AlignTop);
     layout->addWidget(PlainLabel::wrapping(AuditText::label(plan.title), Theme::TextStyle::Callout), 1, Qt::AlignTop);
-    if (plan.bytes.value_or(0) > 0) {
-        QLabel *size = PlainLabel::make(ByteCount::format(*plan.bytes), Theme::TextStyle::Callout);
-        Theme::setTextColor(size, Theme::Color::Secondary);
-        layout->addWidget(size, 0, Qt::AlignTop);
-    }
+    if (plan.bytes.value_or(0) > 0)
+        layout->addWidget(FigureLabel::secondary(ByteCount::format(*plan.bytes), Theme::TextStyle::Callout), 0,
+                          Qt::AlignTop);
     row->setObjectName(u"plan:"_s + plan.title);
     return row;
 }

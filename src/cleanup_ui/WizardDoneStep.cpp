@@ -7,6 +7,7 @@
 #include "widgets/PlainLabel.h"
 #include "widgets/Spinner.h"
 #include "widgets/SymbolLabel.h"
+#include "widgets/SymbolView.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -64,6 +65,9 @@ void WizardDoneStep::refresh()
     m_headline->setSystemImage(allDone ? u"checkmark.seal.fill"_s : u"exclamationmark.triangle.fill"_s);
     m_headline->setText(allDone ? Text::tr("All done") : Text::tr("Done, with some left"));
     m_headline->setColor(allDone ? Theme::Color::Green : Theme::Color::Orange);
+    if (m_doneCount && *m_doneCount != outcome->done.size())
+        m_headline->symbol()->bounce();
+    m_doneCount = outcome->done.size();
     if (m_outcome && m_outcome->outcome() != *outcome)
         delete m_outcome;
     if (!m_outcome) {

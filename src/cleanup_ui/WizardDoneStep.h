@@ -34,4 +34,6 @@ private:
     QVBoxLayout *m_resultLayout;
     SymbolLabel *m_headline;
     QPointer<OutcomeView> m_outcome;
+    // How many plans the shown result counts as done; the headline bounces when it changes.
+    std::optional<qsizetype> m_doneCount;
 };

@@ -5,12 +5,11 @@
 #include "audit/AuditRunner.h"
 #include "audit/AuditSummary.h"
 #include "platform/Defaults.h"
+#include "platform/FreeSpace.h"
 #include "platform/Text.h"
 
-#include <QDir>
 #include <QFutureWatcher>
 #include <QPromise>
-#include <QStorageInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -19,22 +18,11 @@ using namespace Qt::StringLiterals;
 
 constexpr int kHistoryKept = 20;
 
-// An array of texts; anything else reads as nothing ticked.
-QSet<QString> storedTexts(const QVariant &value)
+// The ticked hand-over steps; anything but a list of texts reads as nothing ticked.
+QSet<QString> ticks(const Defaults &defaults)
 {
-    if (value.typeId() == QMetaType::QStringList) {
-        const QStringList texts = value.toStringList();
-        return {texts.begin(), texts.end()};
-    }
-    if (value.typeId() != QMetaType::QVariantList)
-        return {};
-    QSet<QString> texts;
-    for (const QVariant &element : value.toList()) {
-        if (element.typeId() != QMetaType::QString)
-            return {};
-        texts.insert(element.toString());
-    }
-    return texts;
+    const QStringList texts = defaults.texts(u"handOverTicked"_s).value_or(QStringList());
+    return {texts.begin(), texts.end()};
 }
 
 // What a finished audit learnt from the history; absent when nothing was compared.
@@ -84,7 +72,7 @@ public:
 AuditModel::AuditModel(QObject *parent) : AuditModel(Defaults::standard(), parent) {}
 
 AuditModel::AuditModel(Defaults &defaults, QObject *parent)
-    : QObject(parent), m_defaults(defaults), m_handOverTicked(storedTexts(defaults.value(u"handOverTicked"_s)))
+    : QObject(parent), m_defaults(defaults), m_handOverTicked(ticks(defaults))
 {
     m_history.setMaxThreadCount(1);
 }
@@ -93,13 +81,7 @@ AuditModel::~AuditModel() = default;
 
 std::optional<qint64> AuditModel::freeSpace()
 {
-    const QStorageInfo volume(QDir::homePath());
-    if (!volume.isValid() || !volume.isReady())
-        return std::nullopt;
-    const qint64 bytes = volume.bytesAvailable();
-    if (bytes < 0)
-        return std::nullopt;
-    return bytes;
+    return FreeSpace::home();
 }
 
 void AuditModel::start()
@@ -107,6 +89,13 @@ void AuditModel::start()
     // One audit at a time, also while a started audit has yet to take its first step.
     if (m_isRunning || m_run)
         return;
+    begin();
+}
+
+// The audit counts as running from here, not from its first step a turn later: whoever hands
+// over to it (a clean-up that ends, an audit that makes way) leaves no moment with nothing running.
+void AuditModel::begin()
+{
     m_run = new AuditRun(this);
     const QFuture<void> task = m_run->begin([this, audit = m_run] {
         // Before the first step run() sees the cancellation itself; once the run has ended (it may
@@ -120,6 +109,9 @@ void AuditModel::start()
             end(End::stopped);
     });
     setRunTask(task);
+    setIsRunning(true);
+    setErrorMessage(std::nullopt);
+    setCurrentStep(Text::tr("Starting", "Progress, before the first part of the audit or search"));
     QMetaObject::invokeMethod(m_run, [this] { run(); }, Qt::QueuedConnection);
 }
 
@@ -137,9 +129,6 @@ void AuditModel::run()
         replayDemo();
         return;
     }
-    setIsRunning(true);
-    setErrorMessage(std::nullopt);
-    setCurrentStep(Text::tr("Starting", "Progress, before the first part of the audit or search"));
     if (audit->promise.isCanceled()) {
         end(End::stopped);
         return;
@@ -256,10 +245,16 @@ void AuditModel::recordCleanup(const QList<ReportSection> &after)
 void AuditModel::finishRun()
 {
     AuditRun *audit = std::exchange(m_run, nullptr);
-    setIsRunning(false);
-    setCurrentStep({});
+    if (m_followUp) {
+        // A clean-up waits for this audit to make way: the next one starts before this one has
+        // ended, so the model never looks idle in between.
+        m_cleanupBefore = std::exchange(m_followUp, std::nullopt);
+        begin();
+    } else {
+        setIsRunning(false);
+        setCurrentStep({});
+    }
     audit->promise.finish();
     // Called from one of its own watchers' signals.
     audit->deleteLater();
 }
-

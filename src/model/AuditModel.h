@@ -468,6 +468,8 @@ private:
         Q_EMIT(this->*changed)();
     }
 
+    // Makes the audit's task and counts it as running; its first step follows on the next turn.
+    void begin();
     void run();
     void applyRecords(const QList<ReportLine> &records);
     void end(End end, const std::optional<QString> &message = std::nullopt);
@@ -540,6 +542,8 @@ private:
     // Counts the choices of an app for removal: only the latest one's reading is shown.
     quint64 m_removalChoice = 0;
     std::optional<CleanupBefore> m_cleanupBefore;
+    // A clean-up's record whose audit starts once the running audit has made way.
+    std::optional<CleanupBefore> m_followUp;
     AuditRun *m_run = nullptr;  // the audit started and not yet ended; a child of the model
     SearchRun *m_searchRun = nullptr;  // the search started and not yet ended; a child of the model
     SavePanel m_savePanel;

@@ -3,7 +3,6 @@
 #include "platform/Text.h"
 
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -113,7 +112,9 @@ void AuditModel::review(const CleanupTarget &target, const QString &nothingFound
     if (m_isCleaning || m_isRunning)
         return;
     setIsCleaning(true);
+    // The last result goes as a whole: its figures must not stay under this review's answer.
     setCleanupOutcome(std::nullopt);
+    setCleanupSpace(std::nullopt);
     whenFinished(QtConcurrent::run([cleaner = m_cleaner, target] {
         const Cleaner::TargetedPlans built = cleaner.plans(target);
         Measured result{{}, {}, built.guides};
@@ -208,10 +209,12 @@ void AuditModel::performCleanup(const QList<CleanupPlan> &plans)
                 findWiFiNetworks();
             if (m_rememberedAddresses)
                 loadRememberedAddresses();
-            setIsCleaning(false);
-            auditAfterCleanup(before, result.outcome);
-            // Back to the page that shows the result.
+            // Back to the page that shows the result, before the audit that follows starts.
             setSelection(m_cleanupOutcomePage);
+            // The audit is under way before the clean-up counts as ended: whoever waits for the
+            // model to be idle waits for that audit too.
+            auditAfterCleanup(before, result.outcome);
+            setIsCleaning(false);
         });
 }
 
@@ -237,13 +240,8 @@ void AuditModel::auditAfterCleanup(const QList<ReportSection> &before, const Cle
         return;
     }
     // An audit that ran during the clean-up may have read places before they changed: its report
-    // cannot tell what the clean-up did. It stops, and a new one reads everything afterwards.
-    auto *watcher = new QFutureWatcher<void>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, record] {
-        watcher->deleteLater();
-        m_cleanupBefore = record;
-        start();
-    });
-    watcher->setFuture(*m_runTask);
+    // cannot tell what the clean-up did. It stops, and a new one reads everything afterwards; it
+    // starts as the stopped one ends (finishRun).
+    m_followUp = record;
     stop();
 }

@@ -1,7 +1,5 @@
 #include "model/AuditModel.h"
 
-#include "platform/Text.h"
-
 #include <QTimer>
 
 namespace {
@@ -46,10 +44,6 @@ void AuditModel::replayDemo()
     replay->pause.setTimerType(Qt::PreciseTimer);
     connect(&replay->pause, &QTimer::timeout, this, &AuditModel::replayStep);
     m_replay = replay;
-
-    setIsRunning(true);
-    setErrorMessage(std::nullopt);
-    setCurrentStep(Text::tr("Starting", "Progress, before the first part of the audit or search"));
     replayStep();
 }
 

@@ -21,7 +21,7 @@ void AuditModel::setHandOverTicked(const QSet<QString> &value)
         return;
     QStringList stored(m_handOverTicked.begin(), m_handOverTicked.end());
     std::sort(stored.begin(), stored.end());
-    m_defaults.setValue(u"handOverTicked"_s, stored);
+    m_defaults.setTexts(u"handOverTicked"_s, stored);
 }
 
 void AuditModel::refreshHandOver()

@@ -4,6 +4,7 @@
 #include "audit/AuditText.h"
 #include "model/AuditModel.h"
 #include "platform/Text.h"
+#include "widgets/FigureLabel.h"
 #include "widgets/Card.h"
 #include "widgets/CheckRow.h"
 #include "widgets/LazyColumn.h"
@@ -37,14 +38,14 @@ public:
           id(address.id()),
           check(new CheckRow(address.name.isEmpty() ? address.address : address.name,
                              address.name.isEmpty() ? QString() : address.address)),
-          date(PlainLabel::make(address.lastUsed ? AuditText::abbreviatedDate(address.lastUsed->toLocalTime().date())
-                                                 : QString(),
-                                Theme::TextStyle::Callout))
+          date(new FigureLabel(address.lastUsed ? AuditText::abbreviatedDate(address.lastUsed->toLocalTime().date())
+                                                : QString()))
     {
         QLabel *apps = PlainLabel::make(address.apps.join(u", "), Theme::TextStyle::Caption);
         Theme::setTextColor(apps, Theme::Color::Secondary);
+        Theme::setTextStyle(date, Theme::TextStyle::Callout);
         date->setMinimumWidth(96);
-        date->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        date->setAlignment(Qt::AlignTrailing);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
@@ -57,7 +58,7 @@ public:
 
     const QString id;
     CheckRow *const check;
-    QLabel *const date;
+    FigureLabel *const date;
 };
 
 // A card's own fill and corners are the panels'.

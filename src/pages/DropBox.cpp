@@ -34,6 +34,9 @@ DropBox::DropBox(QWidget *parent)
 
 void DropBox::setDropping(bool dropping)
 {
+    // The symbol bounces on each change, entering and leaving alike; the first setting is no change.
+    if (dropping != m_dropping)
+        m_symbol->bounce();
     m_dropping = dropping;
     m_symbol->setColor(dropping ? Theme::Color::Accent : Theme::Color::Secondary);
     update();

@@ -6,6 +6,7 @@
 #include "audit/AuditText.h"
 #include "platform/Text.h"
 #include "widgets/CapsuleBadge.h"
+#include "widgets/ClampedLabel.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/RowList.h"
 #include "widgets/PlainLabel.h"
@@ -71,84 +72,6 @@ QToolButton *finderButton(const QString &title, bool symbolOnly)
 }
 
 } // namespace
-
-// Plain text wrapped onto at most a few lines; the last shown line ends with an ellipsis when the
-// text goes on. The whole text stays selectable through copy and shows as the tooltip when cut.
-class ClampedLabel : public QLabel
-{
-public:
-    explicit ClampedLabel(int lines) : m_lines(lines)
-    {
-        setTextFormat(Qt::PlainText);
-        setWordWrap(true);
-        setTextInteractionFlags(Qt::TextSelectableByMouse);
-    }
-
-    void setFullText(const QString &text)
-    {
-        if (text == m_full && m_clampedWidth >= 0)
-            return;
-        m_full = text;
-        m_clampedWidth = -1;
-        clamp();
-    }
-    const QString &fullText() const { return m_full; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        clamp();
-    }
-    void changeEvent(QEvent *event) override
-    {
-        QLabel::changeEvent(event);
-        if (event->type() == QEvent::FontChange) {
-            m_clampedWidth = -1;
-            clamp();
-        }
-    }
-
-private:
-    // Measured once per width, text and font: a row that only moves or is set again costs nothing.
-    void clamp()
-    {
-        if (width() == m_clampedWidth)
-            return;
-        m_clampedWidth = width();
-        const QString shown = clamped(width());
-        if (shown != text())
-            setText(shown);
-        setToolTip(shown == m_full ? QString() : m_full);
-    }
-    QString clamped(int width) const
-    {
-        if (width <= 0)
-            return m_full;
-        const QFontMetrics metrics(font());
-        const auto fits = [&](const QString &candidate) {
-            return metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, candidate).height()
-                   <= metrics.lineSpacing() * m_lines;
-        };
-        if (fits(m_full))
-            return m_full;
-        // The longest cut that still fits, found by halving.
-        qsizetype low = 0;
-        qsizetype high = m_full.size();
-        while (low < high) {
-            const qsizetype middle = (low + high + 1) / 2;
-            if (fits(m_full.first(middle) + u"…"_s))
-                low = middle;
-            else
-                high = middle - 1;
-        }
-        return m_full.first(low) + u"…"_s;
-    }
-
-    QString m_full;
-    int m_lines;
-    int m_clampedWidth = -1;
-};
 
 // The finding's value: as wide as its longest line, so it wraps only when the header row has no
 // room for it (a wrapping label on its own asks for a narrow column and breaks a short value).

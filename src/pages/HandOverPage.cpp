@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 #include "tools/DemoTables.h"
 #include "tools/HandOver.h"
+#include "widgets/Motion.h"
 #include "widgets/PageTint.h"
 #include "widgets/Theme.h"
 
@@ -17,9 +18,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 using namespace Qt::StringLiterals;
+
+// Bar units per step.
+constexpr int kBarSteps = 100;
 
 } // namespace
 
@@ -45,7 +52,8 @@ HandOverPage::HandOverPage(AuditModel &model, QWidget *parent)
     progressRow->addWidget(m_checkAgain);
     progress->addLayout(progressRow);
     m_progressBar->setTextVisible(false);
-    m_progressBar->setRange(0, int(HandOver::steps().size()));
+    // Fine steps, so the bar can move between whole steps.
+    m_progressBar->setRange(0, int(HandOver::steps().size()) * kBarSteps);
     Theme::setPaletteColor(m_progressBar, QPalette::Highlight, PageTint::handOver);
     progress->addWidget(m_progressBar);
     column->addLayout(progress);
@@ -93,7 +101,13 @@ void HandOverPage::refreshProgress()
                                     [](const HandOverStepCard *card) { return card->isDone(); });
     m_progressText->setText(
         Text::fill(Text::tr("%lld of %lld done"), {qint64(done), qint64(HandOver::steps().size())}));
-    m_progressBar->setValue(int(done));
+    const int from = m_progressBar->value();
+    const int to = int(done) * kBarSteps;
+    if (from == to)
+        return;
+    Motion::play(this, u"progress"_s, [this, from, to](qreal progress) {
+        m_progressBar->setValue(std::clamp(int(std::lround(from + (to - from) * progress)), 0, m_progressBar->maximum()));
+    });
 }
 
 void HandOverPage::confirmErase()

@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 #include "tools/HandOver.h"
 #include "widgets/CapsuleBadge.h"
+#include "widgets/Motion.h"
 #include "widgets/PageTint.h"
 #include "widgets/PlainLabel.h"
 #include "widgets/SymbolLabel.h"
@@ -22,6 +23,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr int kBadgeSize = 28;
+constexpr SpringAnimation::Spring kBadgeSpring{0.35, 0.6};
 constexpr int kPadding = 14;
 constexpr int kBadgeFontPixels = 13;
 
@@ -40,8 +42,17 @@ public:
         if (m_done == done)
             return;
         m_done = done;
-        update();
+        const qreal from = m_shown;
+        const qreal to = done ? 1 : 0;
+        Motion::play(
+            this, u"badge"_s,
+            [this, from, to](qreal progress) {
+                m_shown = from + (to - from) * progress;
+                update();
+            },
+            {}, kBadgeSpring);
     }
+    bool isDone() const { return m_done; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -49,20 +60,38 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(m_done ? Theme::color(Theme::Color::Green) : Theme::color(PageTint::handOver, 0.15));
+        // The number's circle, and the green one with the check mark growing over it as the step
+        // is done (the spring lets it swell a little past its size before it rests).
+        const qreal done = std::clamp(m_shown, 0.0, 1.2);
+        painter.setBrush(Theme::color(PageTint::handOver, 0.15));
+        painter.setOpacity(std::clamp(1 - m_shown, 0.0, 1.0));
         painter.drawEllipse(rect());
         QFont font = this->font();
         font.setPixelSize(kBadgeFontPixels);
-        font.setWeight(m_done ? QFont::Bold : QFont::DemiBold);
+        font.setWeight(QFont::DemiBold);
         painter.setFont(font);
-        painter.setPen(m_done ? Theme::color(Theme::Color::White) : Theme::color(PageTint::handOver));
-        painter.drawText(rect(), Qt::AlignCenter,
-                         m_done ? u"✓"_s : Text::fill(Text::tr("%lld"), {qint64(m_number)}));
+        painter.setPen(Theme::color(PageTint::handOver));
+        painter.drawText(rect(), Qt::AlignCenter, Text::fill(Text::tr("%lld"), {qint64(m_number)}));
+        if (done <= 0)
+            return;
+        painter.setOpacity(std::clamp(done, 0.0, 1.0));
+        painter.translate(QRectF(rect()).center());
+        painter.scale(done, done);
+        painter.translate(-QRectF(rect()).center());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::color(Theme::Color::Green));
+        painter.drawEllipse(rect());
+        font.setWeight(QFont::Bold);
+        painter.setFont(font);
+        painter.setPen(Theme::color(Theme::Color::White));
+        painter.drawText(rect(), Qt::AlignCenter, u"✓"_s);
     }
 
 private:
     int m_number;
     bool m_done = false;
+    // 0 showing the number, 1 the check mark.
+    qreal m_shown = 0;
 };
 
 HandOverStepCard::HandOverStepCard(AuditModel &model, int number, const HandOverStep &step, QWidget *parent)

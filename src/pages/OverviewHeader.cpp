@@ -132,7 +132,8 @@ void OverviewHeader::showEvent(QShowEvent *event)
 
 void OverviewHeader::readFreeSpace()
 {
-    if (m_model.freeSpaceNow() || m_reading)
+    // The demo shows its own figure once its replay ends, never this Mac's.
+    if (m_model.freeSpaceNow() || m_reading || m_model.demo())
         return;
     m_reading = true;
     // The read is not stopped when the page leaves the screen: its result is still stored.

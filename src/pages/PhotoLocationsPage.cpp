@@ -5,6 +5,7 @@
 #include "pages/PhotoList.h"
 #include "platform/Text.h"
 #include "widgets/Card.h"
+#include "widgets/Motion.h"
 #include "widgets/PageTint.h"
 #include "widgets/Spinner.h"
 #include "widgets/SymbolLabel.h"
@@ -12,7 +13,6 @@
 
 #include <QFileDialog>
 #include <QGraphicsOpacityEffect>
-#include <QPropertyAnimation>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeDatabase>
@@ -27,7 +27,6 @@ using namespace Qt::StringLiterals;
 constexpr int kSpacing = 16;
 constexpr int kBannerPadding = 10;
 constexpr qreal kBannerRadius = 8;
-constexpr int kFadeMs = 250;
 
 // Every image type the system knows, as one name filter.
 QString imageFilter()
@@ -52,7 +51,7 @@ PhotoLocationsPage::PhotoLocationsPage(AuditModel &model, QWidget *parent)
                   new QWidget, parent),
       m_dropZone(new PhotoDropZone), m_banner(new Card),
       m_bannerLabel(new SymbolLabel(u"checkmark.circle.fill"_s, {})),
-      m_bannerOpacity(new QGraphicsOpacityEffect(m_banner)), m_bannerFade(new QPropertyAnimation(m_bannerOpacity, "opacity", this)), m_searching(new QWidget),
+      m_bannerOpacity(new QGraphicsOpacityEffect(m_banner)), m_searching(new QWidget),
       m_noneFound(new QWidget), m_noneLookAgain(new QPushButton(Text::tr("Look Again"))),
       m_list(new PhotoList(model))
 {
@@ -67,11 +66,6 @@ PhotoLocationsPage::PhotoLocationsPage(AuditModel &model, QWidget *parent)
     m_banner->setGraphicsEffect(m_bannerOpacity);
     m_bannerOpacity->setOpacity(0);
     m_banner->setVisible(false);
-    m_bannerFade->setDuration(kFadeMs);
-    connect(m_bannerFade, &QPropertyAnimation::finished, this, [this] {
-        if (!m_bannerShown)
-            m_banner->setVisible(false);
-    });
 
     auto *searchingRow = new QHBoxLayout(m_searching);
     searchingRow->setContentsMargins(0, 0, 0, 0);
@@ -138,17 +132,18 @@ void PhotoLocationsPage::refreshBanner()
     // A new text replaces the old one in place; only coming and going fade.
     if (shown == m_bannerShown)
         return;
+    // A banner still coming or going settles first, so it leaves from where it rests.
+    Motion::finish(this, u"banner"_s);
     m_bannerShown = shown;
-    m_bannerFade->stop();
-    if (Theme::reduceMotion() || !isVisible()) {
-        m_bannerOpacity->setOpacity(shown ? 1.0 : 0.0);
-        m_banner->setVisible(shown);
-        return;
-    }
     m_banner->setVisible(true);
-    m_bannerFade->setStartValue(m_bannerOpacity->opacity());
-    m_bannerFade->setEndValue(shown ? 1.0 : 0.0);
-    m_bannerFade->start();
+    const qreal from = m_bannerOpacity->opacity();
+    const qreal to = shown ? 1.0 : 0.0;
+    Motion::play(
+        this, u"banner"_s,
+        [this, from, to](qreal progress) {
+            m_bannerOpacity->setOpacity(std::clamp(from + (to - from) * progress, 0.0, 1.0));
+        },
+        [this] { m_banner->setVisible(m_bannerShown); });
 }
 
 void PhotoLocationsPage::refreshPhotos()

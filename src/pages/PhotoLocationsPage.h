@@ -9,7 +9,6 @@ class PhotoDropZone;
 class PhotoList;
 class QGraphicsOpacityEffect;
 class QLabel;
-class QPropertyAnimation;
 class QPushButton;
 class SymbolLabel;
 
@@ -42,7 +41,6 @@ private:
     Card *m_banner;
     SymbolLabel *m_bannerLabel;
     QGraphicsOpacityEffect *m_bannerOpacity;
-    QPropertyAnimation *m_bannerFade;
     bool m_bannerShown = false;
     QWidget *m_searching;
     QWidget *m_noneFound;

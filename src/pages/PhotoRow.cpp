@@ -3,6 +3,7 @@
 #include "platform/DateStyle.h"
 #include "model/AuditModel.h"
 #include "platform/Text.h"
+#include "widgets/FigureLabel.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/LinkButton.h"
 #include "widgets/Theme.h"
@@ -49,9 +50,7 @@ PhotoRow::PhotoRow(const LocatedPhoto &photo, const QString &homePrefix, QWidget
     row->addLayout(texts, 1);
     row->addSpacing(kMinimumGap);
     if (photo.taken) {
-        m_date = new QLabel(DateStyle::abbreviatedDate(photo.taken->date()));
-        Theme::setTextStyle(m_date, Theme::TextStyle::Callout);
-        Theme::setTextColor(m_date, Theme::Color::Secondary);
+        m_date = FigureLabel::secondary(DateStyle::abbreviatedDate(photo.taken->date()), Theme::TextStyle::Callout);
         row->addWidget(m_date, 0, Qt::AlignTop);
     }
     Theme::setTextStyle(m_map, Theme::TextStyle::Caption);

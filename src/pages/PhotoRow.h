@@ -7,6 +7,7 @@
 class ElidedLabel;
 class LinkButton;
 class QCheckBox;
+class FigureLabel;
 class QLabel;
 
 // One located photo in the list: its tick, file name and folder, the date it was taken, and
@@ -28,7 +29,7 @@ public:
     static QString folder(const LocatedPhoto &photo, const QString &homePrefix);
 
     QCheckBox *box() const { return m_box; }
-    QLabel *date() const { return m_date; }
+    FigureLabel *date() const { return m_date; }
     LinkButton *mapButton() const { return m_map; }
     LinkButton *finderButton() const { return m_finder; }
     ElidedLabel *folderLabel() const { return m_folder; }
@@ -45,7 +46,7 @@ private:
     QCheckBox *m_box;
     ElidedLabel *m_name;
     ElidedLabel *m_folder;
-    QLabel *m_date = nullptr;
+    FigureLabel *m_date = nullptr;
     LinkButton *m_map;
     LinkButton *m_finder;
 };

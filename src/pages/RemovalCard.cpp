@@ -4,6 +4,7 @@
 #include "model/AuditModel.h"
 #include "platform/ByteCount.h"
 #include "platform/Text.h"
+#include "widgets/FigureLabel.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/PlainLabel.h"
 #include "widgets/StatTile.h"
@@ -93,8 +94,7 @@ RemovalCard::RemovalCard(AuditModel &model, const AppRemoval &removal, QWidget *
         auto *name = new ElidedLabel(QFileInfo(path).fileName());
         name->setElideMode(Qt::ElideMiddle);
         QHBoxLayout *row = listRow(QFileInfo(QFileInfo(path).path()).fileName(), name);
-        QLabel *size = secondary(ByteCount::format(item.bytes));
-        row->addWidget(size);
+        row->addWidget(FigureLabel::secondary(ByteCount::format(item.bytes), Theme::TextStyle::Callout));
         row->addWidget(RevealButton::make({path}));
         lists->addLayout(row);
     }

@@ -4,6 +4,7 @@
 #include "pages/AppGrid.h"
 #include "pages/DropBox.h"
 #include "pages/RemovalCard.h"
+#include "platform/AppBundle.h"
 #include "platform/SystemPaths.h"
 #include "platform/Text.h"
 #include "widgets/PageTint.h"
@@ -107,9 +108,7 @@ QList<QUrl> RemoveAppPage::shownApps(const QList<QUrl> &apps, const QString &fil
 
 std::optional<QUrl> RemoveAppPage::droppedApp(const QList<QUrl> &urls)
 {
-    if (urls.isEmpty() || !urls.first().isLocalFile() || QFileInfo(urls.first().toLocalFile()).suffix() != QLatin1String("app"))
-        return std::nullopt;
-    return urls.first();
+    return urls.isEmpty() ? std::nullopt : AppBundle::appURL(urls.first());
 }
 
 void RemoveAppPage::showEvent(QShowEvent *event)

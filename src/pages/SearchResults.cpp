@@ -81,6 +81,41 @@ QList<Card> block(const ReportSection &section, const SearchFilter &filter, cons
     return cards;
 }
 
+std::pair<qsizetype, QUuid> Line::key() const
+{
+    switch (kind) {
+    case Kind::place:
+        return {section, QUuid()};
+    case Kind::card:
+        return {-1, finding.id};
+    case Kind::item:
+        break;
+    }
+    return {-1, item.id()};
+}
+
+QList<Line> lines(const QList<ReportSection> &sections, const SearchFilter &filter, const Dates &dates,
+                  const QDateTime &now)
+{
+    QList<Line> rows;
+    for (qsizetype s = 0; s < sections.size(); ++s) {
+        if (!inPlace(sections.at(s), filter))
+            continue;
+        const QList<Card> cards = block(sections.at(s), filter, dates, now);
+        if (cards.isEmpty())
+            continue;
+        rows.append({Line::Kind::place, s, {}, 0, {}, false});
+        for (const Card &card : cards) {
+            Finding header = card.finding;
+            header.items.clear();
+            rows.append({Line::Kind::card, s, header, card.items.size(), {}, card.items.isEmpty()});
+            for (qsizetype i = 0; i < card.items.size(); ++i)
+                rows.append({Line::Kind::item, s, {}, 0, card.items.at(i), i == card.items.size() - 1});
+        }
+    }
+    return rows;
+}
+
 QString placeSymbol(const QString &title)
 {
     for (const PlaceSymbol &row : placeSymbols) {

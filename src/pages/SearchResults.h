@@ -29,6 +29,29 @@ QList<Finding> missing(const QList<ReportSection> &sections);
 // The titles of the sections with at least one hit, in order.
 QStringList placesWithMatches(const QList<ReportSection> &sections);
 
+// One row of the results as the page lays them out, top to bottom: a place's heading, then for
+// each of its cards the card's header and one row per item shown.
+struct Line
+{
+    enum class Kind { place, card, item };
+    Kind kind = Kind::place;
+    // The place's index among the sections.
+    qsizetype section = 0;
+    // A card's finding; `shown` is how many of its items pass the period.
+    Finding finding;
+    qsizetype shown = 0;
+    // An item, and whether it is its card's last row.
+    ReportItem item;
+    bool last = false;
+
+    // Stays the same for the same place, card or item while the results grow or are filtered.
+    std::pair<qsizetype, QUuid> key() const;
+};
+
+// The rows of every block under the filter, in order.
+QList<Line> lines(const QList<ReportSection> &sections, const SearchFilter &filter, const Dates &dates,
+                  const QDateTime &now);
+
 // Whether the section gets a block under the filter's place.
 bool inPlace(const ReportSection &section, const SearchFilter &filter);
 // The cards of a section's block; none means the section shows nothing.

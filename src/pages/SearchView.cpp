@@ -2,25 +2,27 @@
 
 #include "audit/AuditText.h"
 #include "model/AuditModel.h"
-#include "pages/AboutText.h"
 #include "pages/SearchResultCard.h"
-#include "pages/SearchResults.h"
+#include "platform/SetTick.h"
 #include "platform/Text.h"
 #include "widgets/Card.h"
 #include "widgets/PageColumn.h"
 #include "widgets/PageHeader.h"
 #include "widgets/PageTint.h"
 #include "widgets/PlainLabel.h"
+#include "widgets/RowList.h"
 #include "widgets/Spinner.h"
-#include "widgets/SymbolLabel.h"
 #include "widgets/Theme.h"
 
+#include <QEvent>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -28,32 +30,54 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int frameMs = 16;
+constexpr int spacing = 16;
 
-QHBoxLayout *bareRow(QWidget *owner, int spacing = -1)
+QHBoxLayout *bareRow(QWidget *owner, int between = -1)
 {
     auto *row = new QHBoxLayout(owner);
     row->setContentsMargins(0, 0, 0, 0);
-    if (spacing >= 0)
-        row->setSpacing(spacing);
+    if (between >= 0)
+        row->setSpacing(between);
     return row;
+}
+
+// The rows of one kind among those made.
+template <typename Row>
+QList<Row *> madeRows(const QList<QWidget *> &rows)
+{
+    QList<Row *> found;
+    for (QWidget *row : rows) {
+        if (auto *kind = dynamic_cast<Row *>(row))
+            found.append(kind);
+    }
+    return found;
 }
 
 } // namespace
 
+// The controls and the lines above the results are the column's header; the places without
+// matches its footer; the results' rows carry their own space above them.
 SearchView::SearchView(AuditModel &model, QWidget *parent)
-    : QScrollArea(parent), m_model(model), m_field(new QLineEdit), m_search(new QPushButton(Text::tr("Search"))),
+    : LazyColumn(0, parent), m_model(model), m_field(new QLineEdit), m_search(new QPushButton(Text::tr("Search"))),
       m_stop(new QPushButton(Text::tr("Stop"))), m_progress(new QWidget), m_step(PlainLabel::wrapping({})),
       m_error(new Card), m_errorText(PlainLabel::wrapping({}, Theme::TextStyle::Callout)), m_divider(new QFrame),
-      m_results(new QWidget), m_resultColumn(new QVBoxLayout(m_results))
+      m_summary(PlainLabel::wrapping({}, Theme::TextStyle::Headline)), m_filterRow(new QWidget),
+      m_placeBox(new QComboBox), m_periodBox(new QComboBox), m_showAll(new QPushButton(Text::tr("Show All"))),
+      m_siteBar(new Card),
+      m_siteText(PlainLabel::wrapping({}, Theme::TextStyle::Callout)), m_clear(new QPushButton(Text::tr("Clear"))),
+      m_forget(new QPushButton(Text::tr("Forget in Clean Up…"))), m_empty(new QWidget), m_emptyToggle(new QToolButton),
+      m_emptyList(new QWidget), m_refresh(this, &SearchView::layOutResults)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(16);
+    setSpacing(0);
+    setInset({20, 20, 20, 20});
+    setMaximumContentWidth(PageColumn::maximumWidth);
 
-    column->addWidget(new PageHeader(
+    auto *top = new QWidget;
+    m_topColumn = new QVBoxLayout(top);
+    m_topColumn->setContentsMargins(0, 0, 0, 0);
+    m_topColumn->setSpacing(spacing);
+    m_topColumn->addWidget(new PageHeader(
         Text::tr("Word Search"), u"text.magnifyingglass"_s, PageTint::search,
         Text::tr("Search your browsing history, downloads, file and folder names, and the text of your documents for "
                  "words you choose. It searches only your own account, changes nothing, and the results stay on "
@@ -68,36 +92,99 @@ SearchView::SearchView(AuditModel &model, QWidget *parent)
     queryRow->addWidget(m_field, 1);
     queryRow->addWidget(m_search);
     queryRow->addWidget(m_stop);
-    column->addWidget(query);
+    m_topColumn->addWidget(query);
 
     QLabel *help = PlainLabel::wrapping(
         Text::tr("Words match anywhere inside a longer word, so \"invoice\" also finds \"invoices2025\". Use at least "
                  "two letters or digits; other characters are ignored."),
         Theme::TextStyle::Caption);
     Theme::setTextColor(help, Theme::Color::Secondary);
-    column->addWidget(help);
+    m_topColumn->addWidget(help);
 
     QHBoxLayout *progressRow = bareRow(m_progress, 8);
     progressRow->addWidget(new Spinner, 0, Qt::AlignVCenter);
     Theme::setTextColor(m_step, Theme::Color::Secondary);
     progressRow->addWidget(m_step, 1);
-    column->addWidget(m_progress);
+    m_topColumn->addWidget(m_progress);
 
     m_error->setFill(Theme::Color::Red, 0.12);
     m_error->setRadius(6);
     m_error->setPadding(QMargins(8, 8, 8, 8));
     m_error->content()->addWidget(m_errorText);
-    column->addWidget(m_error);
+    m_topColumn->addWidget(m_error);
 
     auto *line = static_cast<QFrame *>(m_divider);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
-    column->addWidget(m_divider);
-    m_resultColumn->setContentsMargins(0, 0, 0, 0);
-    m_resultColumn->setSpacing(16);
-    column->addWidget(m_results);
-    column->addStretch(1);
-    PageColumn::frame(this, page);
+    m_topColumn->addWidget(m_divider);
+    m_topColumn->addWidget(m_summary);
+
+    QHBoxLayout *filters = bareRow(m_filterRow, 12);
+    connect(m_placeBox, &QComboBox::activated, this, [this](int index) {
+        SearchFilter changed = m_model.searchFilter();
+        changed.place = index == 0 ? std::nullopt : std::optional(m_placeBox->itemData(index).toString());
+        m_model.setSearchFilter(changed);
+    });
+    filters->addWidget(PlainLabel::make(Text::tr("Show")));
+    filters->addWidget(m_placeBox);
+    for (SearchFilter::Period each : SearchFilter::allPeriods())
+        m_periodBox->addItem(SearchFilter::label(each), SearchFilter::rawValue(each));
+    connect(m_periodBox, &QComboBox::activated, this, [this](int index) {
+        SearchFilter changed = m_model.searchFilter();
+        changed.period =
+            SearchFilter::periodFrom(m_periodBox->itemData(index).toString()).value_or(SearchFilter::Period::any);
+        m_model.setSearchFilter(changed);
+    });
+    filters->addWidget(PlainLabel::make(Text::tr("From")));
+    filters->addWidget(m_periodBox);
+    for (QComboBox *box : {m_placeBox, m_periodBox})
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    filters->addStretch(1);
+    connect(m_showAll, &QPushButton::clicked, this, [this] { m_model.setSearchFilter({}); });
+    filters->addWidget(m_showAll);
+    m_filterRow->hide();
+    m_topColumn->addWidget(m_filterRow);
+
+    m_siteBar->setFill(Theme::Color::QuaternaryFill, 0.5);
+    m_siteBar->setRadius(8);
+    m_siteBar->setPadding(QMargins(10, 10, 10, 10));
+    auto *siteRow = new QHBoxLayout;
+    Theme::setTextColor(m_siteText, Theme::Color::Secondary);
+    m_siteText->setMaximumHeight(m_siteText->fontMetrics().lineSpacing() * 2 + 2);
+    siteRow->addWidget(m_siteText, 1);
+    connect(m_clear, &QPushButton::clicked, this, [this] { m_model.setSearchSiteSelection({}); });
+    siteRow->addWidget(m_clear);
+    m_forget->setDefault(true);
+    connect(m_forget, &QPushButton::clicked, &m_model, &AuditModel::reviewForgetSearchSites);
+    siteRow->addWidget(m_forget);
+    m_siteBar->content()->addLayout(siteRow);
+    m_topColumn->addWidget(m_siteBar);
+    setHeader(top);
+
+    // A disclosure: an arrow that turns, never a button that stays pressed while open.
+    auto *group = new QVBoxLayout(m_empty);
+    group->setContentsMargins(0, spacing, 0, 0);
+    group->setSpacing(4);
+    m_emptyToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_emptyToggle->setAutoRaise(true);
+    m_emptyToggle->setArrowType(Qt::RightArrow);
+    group->addWidget(m_emptyToggle, 0, Qt::AlignLeft);
+    auto *list = new QVBoxLayout(m_emptyList);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(2);
+    m_emptyList->hide();
+    group->addWidget(m_emptyList);
+    connect(m_emptyToggle, &QToolButton::clicked, this, [this] {
+        m_showEmpty = !m_showEmpty;
+        m_emptyToggle->setArrowType(m_showEmpty ? Qt::DownArrow : Qt::RightArrow);
+        m_emptyList->setVisible(m_showEmpty);
+    });
+    m_empty->hide();
+    setFooter(m_empty);
+
+    measureLines();
+    setEstimate([this](int index, int width) { return estimate(index, width); });
+    setRows(0, [this](int index) { return makeRow(index); });
 
     connect(m_field, &QLineEdit::textEdited, &model, &AuditModel::setSearchText);
     connect(m_field, &QLineEdit::returnPressed, &model, &AuditModel::startSearch);
@@ -107,26 +194,33 @@ SearchView::SearchView(AuditModel &model, QWidget *parent)
             task->cancel();
     });
 
-    m_layout.setSingleShot(true);
-    m_layout.setInterval(frameMs);
-    connect(&m_layout, &QTimer::timeout, this, &SearchView::layOutResults);
-    const auto layOutSoon = [this] {
-        if (!m_layout.isActive())
-            m_layout.start();
-    };
     for (auto signal : {&AuditModel::searchSectionsChanged, &AuditModel::searchedTermsChanged,
                         &AuditModel::searchFilterChanged, &AuditModel::searchDatesChanged,
                         &AuditModel::isSearchingChanged})
-        connect(&model, signal, this, layOutSoon);
+        connect(&model, signal, this, [this] { m_refresh.schedule(); });
     for (auto signal : {&AuditModel::searchTextChanged, &AuditModel::isSearchingChanged,
                         &AuditModel::searchStepChanged, &AuditModel::searchErrorChanged})
         connect(&model, signal, this, &SearchView::showControls);
     for (auto signal : {&AuditModel::searchSiteSelectionChanged, &AuditModel::isCleaningChanged,
                         &AuditModel::isRunningChanged})
         connect(&model, signal, this, &SearchView::showSiteBar);
+    connect(&model, &AuditModel::searchSiteSelectionChanged, this, &SearchView::showTicks);
 
+    m_ticked = model.searchSiteSelection();
     showControls();
     layOutResults();
+}
+
+QWidget *SearchView::siteBar() const { return m_siteBar; }
+
+QList<SearchResultCard *> SearchView::cards() const
+{
+    return madeRows<SearchResultCard>(builtRows());
+}
+
+QList<SearchResultRow *> SearchView::resultRows() const
+{
+    return madeRows<SearchResultRow>(builtRows());
 }
 
 void SearchView::showControls()
@@ -146,138 +240,61 @@ void SearchView::showControls()
     m_errorText->setText(m_model.searchError().value_or(QString()));
 }
 
+// Rows stay where their place, card or item is still shown: a batch that adds items makes none
+// of the others again, and a filter drops only what it hides.
 void SearchView::layOutResults()
 {
-    m_layout.stop();
-    while (QLayoutItem *item = m_resultColumn->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_cards.clear();
-    m_siteText = nullptr;
-    m_clear = nullptr;
-    m_forget = nullptr;
-
-    const QList<ReportSection> &sections = m_model.searchSections();
-    m_divider->setVisible(!sections.isEmpty());
-    m_results->setVisible(!sections.isEmpty());
-    if (sections.isEmpty())
-        return;
-
+    m_refresh.cancel();
+    m_sections = m_model.searchSections();
     const bool searching = m_model.isSearching();
     const SearchFilter &filter = m_model.searchFilter();
-    const qsizetype hits = SearchResults::found(sections).size();
-    m_resultColumn->addWidget(PlainLabel::wrapping(SearchResults::summary(hits, m_model.searchedTerms(), searching),
-                                                   Theme::TextStyle::Headline));
-    if (hits > 0 && !searching) {
-        m_resultColumn->addWidget(filterRow(SearchResults::placesWithMatches(sections)));
-        m_resultColumn->addWidget(siteBar());
-    }
+    const qsizetype hits = SearchResults::found(m_sections).size();
+    const bool any = !m_sections.isEmpty();
+    m_divider->setVisible(any);
+    m_summary->setVisible(any);
+    m_summary->setText(any ? SearchResults::summary(hits, m_model.searchedTerms(), searching) : QString());
+    const bool controls = hits > 0 && !searching;
+    showFilterRow(controls ? SearchResults::placesWithMatches(m_sections) : QStringList());
+    m_siteBar->setVisible(controls);
 
-    const QDateTime now = QDateTime::currentDateTime();
-    for (const ReportSection &section : sections) {
-        if (!SearchResults::inPlace(section, filter))
-            continue;
-        const QList<SearchResults::Card> cards = SearchResults::block(section, filter, m_model.searchDates(), now);
-        if (cards.isEmpty())
-            continue;
-        auto *block = new QWidget;
-        auto *stack = new QVBoxLayout(block);
-        stack->setContentsMargins(0, 6, 0, 0);
-        stack->setSpacing(10);
-        auto *title = new SymbolLabel(SearchResults::placeSymbol(section.title), AuditText::text(section.title));
-        title->setTextStyle(Theme::TextStyle::Title3, QFont::DemiBold);
-        stack->addWidget(title);
-        if (section.about) {
-            auto *about = new AboutText(AuditText::text(*section.about), section.url);
-            about->setTextStyle(Theme::TextStyle::Callout);
-            stack->addWidget(about);
-        }
-        for (const SearchResults::Card &card : cards) {
-            auto *view = new SearchResultCard(m_model, card, filter.isActive());
-            m_cards.append(view);
-            stack->addWidget(view);
-        }
-        m_resultColumn->addWidget(block);
-    }
+    QList<SearchResults::Line> lines =
+        SearchResults::lines(m_sections, filter, m_model.searchDates(), QDateTime::currentDateTime());
+    QHash<std::pair<qsizetype, QUuid>, int> shown;
+    shown.reserve(m_lines.size());
+    for (int i = 0; i < int(m_lines.size()); ++i)
+        shown.insert(m_lines.at(i).key(), i);
+    QList<int> sources(lines.size());
+    for (int i = 0; i < int(lines.size()); ++i)
+        sources[i] = shown.value(lines.at(i).key(), -1);
+    m_lines = std::move(lines);
+    m_filtered = filter.isActive();
+    moveRows(sources, [this](QWidget *row, int index) { return refreshRow(row, index); });
+    for (auto it = m_boxes.begin(); it != m_boxes.end();)
+        it = it.value().isNull() ? m_boxes.erase(it) : std::next(it);
 
-    const QList<Finding> missing = SearchResults::missing(sections);
-    if (!missing.isEmpty() && !searching && !filter.isActive())
-        m_resultColumn->addWidget(missingPlaces(missing.size()));
+    showEmptyPlaces(SearchResults::missing(m_sections), !searching && !filter.isActive());
     showSiteBar();
 }
 
-QWidget *SearchView::filterRow(const QStringList &places)
+// Follows the filter in place; the places are listed again only when they change.
+void SearchView::showFilterRow(const QStringList &places)
 {
-    auto *row = new QWidget;
-    QHBoxLayout *layout = bareRow(row, 12);
     const SearchFilter &filter = m_model.searchFilter();
-
-    auto *place = new QComboBox;
-    place->addItem(Text::tr("All places"));
-    for (const QString &title : places) {
-        place->addItem(AuditText::text(title), title);
-        if (filter.place == title)
-            place->setCurrentIndex(place->count() - 1);
+    m_filterRow->setVisible(!places.isEmpty());
+    if (places != m_filterPlaces) {
+        m_filterPlaces = places;
+        m_placeBox->clear();
+        m_placeBox->addItem(Text::tr("All places"));
+        for (const QString &title : places)
+            m_placeBox->addItem(AuditText::text(title), title);
     }
-    place->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    connect(place, &QComboBox::activated, this, [this, place](int index) {
-        SearchFilter changed = m_model.searchFilter();
-        changed.place = index == 0 ? std::nullopt : std::optional(place->itemData(index).toString());
-        m_model.setSearchFilter(changed);
-    });
-    layout->addWidget(PlainLabel::make(Text::tr("Show")));
-    layout->addWidget(place);
-
-    auto *period = new QComboBox;
-    for (SearchFilter::Period each : SearchFilter::allPeriods()) {
-        period->addItem(SearchFilter::label(each), SearchFilter::rawValue(each));
-        if (each == filter.period)
-            period->setCurrentIndex(period->count() - 1);
-    }
-    period->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    connect(period, &QComboBox::activated, this, [this, period](int index) {
-        SearchFilter changed = m_model.searchFilter();
-        changed.period = SearchFilter::periodFrom(period->itemData(index).toString()).value_or(SearchFilter::Period::any);
-        m_model.setSearchFilter(changed);
-    });
-    layout->addWidget(PlainLabel::make(Text::tr("From")));
-    layout->addWidget(period);
-    layout->addStretch(1);
-    if (filter.isActive()) {
-        auto *all = new QPushButton(Text::tr("Show All"));
-        connect(all, &QPushButton::clicked, this, [this] { m_model.setSearchFilter({}); });
-        layout->addWidget(all);
-    }
-    return row;
-}
-
-QWidget *SearchView::siteBar()
-{
-    auto *box = new Card;
-    box->setFill(Theme::Color::QuaternaryFill, 0.5);
-    box->setRadius(8);
-    box->setPadding(QMargins(10, 10, 10, 10));
-    auto *row = new QHBoxLayout;
-    m_siteText = PlainLabel::wrapping({}, Theme::TextStyle::Callout);
-    Theme::setTextColor(m_siteText, Theme::Color::Secondary);
-    m_siteText->setMaximumHeight(m_siteText->fontMetrics().lineSpacing() * 2 + 2);
-    row->addWidget(m_siteText, 1);
-    m_clear = new QPushButton(Text::tr("Clear"));
-    connect(m_clear, &QPushButton::clicked, this, [this] { m_model.setSearchSiteSelection({}); });
-    row->addWidget(m_clear);
-    m_forget = new QPushButton(Text::tr("Forget in Clean Up…"));
-    m_forget->setDefault(true);
-    connect(m_forget, &QPushButton::clicked, &m_model, &AuditModel::reviewForgetSearchSites);
-    row->addWidget(m_forget);
-    box->content()->addLayout(row);
-    return box;
+    m_placeBox->setCurrentIndex(filter.place ? std::max(0, m_placeBox->findData(*filter.place)) : 0);
+    m_periodBox->setCurrentIndex(std::max(0, m_periodBox->findData(SearchFilter::rawValue(filter.period))));
+    m_showAll->setVisible(filter.isActive());
 }
 
 void SearchView::showSiteBar()
 {
-    if (!m_siteText)
-        return;
     const QSet<QString> &ticked = m_model.searchSiteSelection();
     m_siteText->setText(ticked.isEmpty() ? Text::tr("Tick web results to forget their sites everywhere: history, "
                                                     "downloads, the download log and site icons.")
@@ -286,36 +303,111 @@ void SearchView::showSiteBar()
     m_forget->setEnabled(!ticked.isEmpty() && !m_model.isCleaning() && !m_model.isRunning());
 }
 
-QWidget *SearchView::missingPlaces(qsizetype count)
+// Only the boxes of the sites ticked or unticked since the last time change.
+void SearchView::showTicks()
 {
-    auto *group = new QWidget;
-    auto *stack = new QVBoxLayout(group);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(4);
-    auto *toggle = new QToolButton;
-    toggle->setText(Text::fill(Text::tr("No matches in %lld other places"), {qint64(count)}));
-    toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    toggle->setAutoRaise(true);
-    toggle->setCheckable(true);
-    toggle->setChecked(m_showEmpty);
-    toggle->setArrowType(m_showEmpty ? Qt::DownArrow : Qt::RightArrow);
-    stack->addWidget(toggle, 0, Qt::AlignLeft);
-
-    auto *rows = new QWidget;
-    auto *list = new QVBoxLayout(rows);
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(2);
-    for (const Finding &finding : SearchResults::missing(m_model.searchSections())) {
-        QLabel *label = PlainLabel::wrapping(AuditText::label(finding.label), Theme::TextStyle::Callout);
-        Theme::setTextColor(label, Theme::Color::Secondary);
-        list->addWidget(label);
+    const QSet<QString> &ticked = m_model.searchSiteSelection();
+    QSet<QString> changed = ticked;
+    changed.unite(m_ticked);
+    changed.subtract(QSet<QString>(ticked).intersect(m_ticked));
+    m_ticked = ticked;
+    for (const QString &host : std::as_const(changed)) {
+        for (auto it = m_boxes.constFind(host); it != m_boxes.cend() && it.key() == host; ++it) {
+            if (QCheckBox *box = it.value()) {
+                const QSignalBlocker quiet(box);
+                box->setChecked(ticked.contains(host));
+            }
+        }
     }
-    rows->setVisible(m_showEmpty);
-    stack->addWidget(rows);
-    connect(toggle, &QToolButton::toggled, this, [this, toggle, rows](bool open) {
-        m_showEmpty = open;
-        toggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-        rows->setVisible(open);
-    });
-    return group;
+}
+
+void SearchView::showEmptyPlaces(const QList<Finding> &missing, bool shown)
+{
+    m_empty->setVisible(shown && !missing.isEmpty());
+    if (m_empty->isHidden())
+        return;
+    m_emptyToggle->setText(Text::fill(Text::tr("No matches in %lld other places"), {qint64(missing.size())}));
+    RowList::update(
+        m_emptyRows, missing.size(),
+        [&](qsizetype i) {
+            QLabel *label = PlainLabel::wrapping(AuditText::label(missing.at(i).label), Theme::TextStyle::Callout);
+            Theme::setTextColor(label, Theme::Color::Secondary);
+            m_emptyList->layout()->addWidget(label);
+            return label;
+        },
+        [&](QLabel *label, qsizetype i) { label->setText(AuditText::label(missing.at(i).label)); });
+}
+
+QWidget *SearchView::makeRow(int index)
+{
+    const SearchResults::Line &line = m_lines.at(index);
+    switch (line.kind) {
+    case SearchResults::Line::Kind::place:
+        return new SearchPlaceTitle(m_sections.at(line.section));
+    case SearchResults::Line::Kind::card:
+        return new SearchResultCard(line, m_filtered);
+    case SearchResults::Line::Kind::item:
+        break;
+    }
+    auto *row = new SearchResultRow(line);
+    if (QCheckBox *box = row->siteBox()) {
+        const QString host = *row->site();
+        box->setChecked(m_ticked.contains(host));
+        connect(box, &QCheckBox::toggled, this, [this, host](bool on) {
+            m_model.setSearchSiteSelection(withTick(m_model.searchSiteSelection(), host, on));
+        });
+        m_boxes.insert(host, box);
+    }
+    return row;
+}
+
+bool SearchView::refreshRow(QWidget *row, int index) const
+{
+    const SearchResults::Line &line = m_lines.at(index);
+    switch (line.kind) {
+    case SearchResults::Line::Kind::place:
+        return static_cast<SearchPlaceTitle *>(row)->set(m_sections.at(line.section));
+    case SearchResults::Line::Kind::card:
+        return static_cast<SearchResultCard *>(row)->set(line, m_filtered);
+    case SearchResults::Line::Kind::item:
+        break;
+    }
+    return static_cast<SearchResultRow *>(row)->set(line);
+}
+
+void SearchView::measureLines()
+{
+    const QFontMetrics callout(Theme::font(Theme::TextStyle::Callout));
+    m_lineHeights = {callout.lineSpacing(), QFontMetrics(Theme::font(Theme::TextStyle::Body)).lineSpacing(),
+                     QFontMetrics(Theme::font(Theme::TextStyle::Title3)).lineSpacing(),
+                     std::max(callout.lineSpacing(), style()->pixelMetric(QStyle::PM_ToolBarIconSize) + 6)};
+}
+
+void SearchView::changeEvent(QEvent *event)
+{
+    LazyColumn::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        measureLines();
+}
+
+// Lines of text at the rows' fonts; close enough for the scroll range until a row is made. Called
+// for every row not made yet at each layout, so it measures nothing itself.
+int SearchView::estimate(int index, int width) const
+{
+    const SearchResults::Line &line = m_lines.at(index);
+    const Lines &lines = m_lineHeights;
+    switch (line.kind) {
+    case SearchResults::Line::Kind::place: {
+        const ReportSection &section = m_sections.at(line.section);
+        int height = 22 + lines.title;
+        if (section.about)
+            height += 10 + (1 + int(section.about->size()) * lines.callout / 2 / std::max(1, width)) * lines.callout;
+        return height;
+    }
+    case SearchResults::Line::Kind::card:
+        return 10 + 12 + lines.body + (line.finding.path ? 8 + lines.button : 0) + (line.last ? 12 : 8);
+    case SearchResults::Line::Kind::item:
+        break;
+    }
+    return (line.item.hasPath() ? lines.button : lines.callout) + (line.last ? 12 : 3);
 }

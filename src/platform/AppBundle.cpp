@@ -16,7 +16,6 @@ namespace {
 
 // Identifiers per Spotlight query: keeps each argument well below the system's limits.
 constexpr qsizetype kPerQuery = 100;
-constexpr int kWalkDepth = 4;
 
 // Only such identifiers go into a query; anything else could change what it asks.
 bool isPlainIdentifier(const QString &id)
@@ -51,6 +50,18 @@ std::optional<QString> identifier(const QString &app)
     return id.toString();
 }
 
+std::optional<QUrl> appURL(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return std::nullopt;
+    QString path = url.toLocalFile();
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    if (QFileInfo(path).suffix() != QLatin1String("app"))
+        return std::nullopt;
+    return QUrl::fromLocalFile(path);
+}
+
 QSet<QString> identifiersIn(const QStringList &folders, int depth)
 {
     QSet<QString> ids;
@@ -79,27 +90,50 @@ QStringList applicationFolders(const QString &home)
             SystemPaths::path(QStringLiteral("/System/Library/CoreServices")), home + QStringLiteral("/Applications")};
 }
 
-QSet<QString> known(const QStringList &bundleIDs, const QString &home)
+std::optional<QSet<QString>> registered()
 {
-    QSet<QString> wanted;
+    ProcessRunner::Options options;
+    options.discardErr = true;
+    const ProcessResult result = ProcessRunner::run(ToolPaths::path(Tool::Lsregister), {QStringLiteral("-dump")}, options);
+    if (!result.started || result.status != 0)
+        return std::nullopt;
+    // Each record names its bundle on a line "identifier:   com.example.app (0x1a2b)".
+    static const QLatin1String key("identifier:");
+    QSet<QString> ids;
+    for (QStringView line : QStringView(result.out).split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (!line.startsWith(key))
+            continue;
+        const QStringView value = line.mid(key.size()).trimmed();
+        const QStringView id = value.left(value.indexOf(QLatin1Char(' ')));
+        if (!id.isEmpty())
+            ids.insert(id.toString().toLower());
+    }
+    return ids.isEmpty() ? std::nullopt : std::optional(ids);
+}
+
+std::optional<QSet<QString>> known(const QStringList &bundleIDs)
+{
+    if (bundleIDs.isEmpty())
+        return QSet<QString>();
+    const std::optional<QSet<QString>> listed = registered();
+    if (!listed)
+        return std::nullopt;
+    QSet<QString> found;
+    QSet<QString> wanted;  // plain identifiers the registry does not list
     QStringList asked;
     for (const QString &id : bundleIDs) {
-        if (isPlainIdentifier(id) && !wanted.contains(id.toLower())) {
-            wanted.insert(id.toLower());
+        const QString lowered = id.toLower();
+        if (listed->contains(lowered)) {
+            found.insert(lowered);
+        } else if (isPlainIdentifier(id) && !wanted.contains(lowered)) {
+            wanted.insert(lowered);
             asked.append(id);
         }
     }
-    QSet<QString> found;
-    if (asked.isEmpty())
-        return found;
     const QString mdfind = ToolPaths::path(Tool::Mdfind);
-    if (!QFileInfo(mdfind).isExecutable()) {
-        for (const QString &id : identifiersIn(applicationFolders(home), kWalkDepth)) {
-            if (wanted.contains(id.toLower()))
-                found.insert(id.toLower());
-        }
+    if (asked.isEmpty() || !QFileInfo(mdfind).isExecutable())
         return found;
-    }
     ProcessRunner::Options options;
     options.discardErr = true;
     for (qsizetype start = 0; start < asked.size(); start += kPerQuery) {

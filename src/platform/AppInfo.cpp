@@ -14,18 +14,6 @@ QString orFallback(const char *value, const char *fallback)
     return text.isEmpty() ? QString::fromUtf8(fallback) : text;
 }
 
-// A folder below the site: the component ends with "/", so it names a folder under the site's own path.
-// Cheap enough to build on every call; the site itself is read once.
-QUrl sitePage(QStringView component)
-{
-    QUrl url = AppInfo::website();
-    QString path = url.path();
-    if (!path.endsWith(QLatin1Char('/')))
-        path.append(QLatin1Char('/'));
-    url.setPath(path + component.toString());
-    return url;
-}
-
 } // namespace
 
 namespace AppInfo {
@@ -39,6 +27,16 @@ QString tagline()
 QUrl website()
 {
     static const QUrl url(QString::fromUtf8(VELLUMARK_WEBSITE));
+    return url;
+}
+
+QUrl sitePage(QStringView component, const QUrl &site)
+{
+    QUrl url = site;
+    QString path = url.path();
+    if (!path.endsWith(QLatin1Char('/')))
+        path.append(QLatin1Char('/'));
+    url.setPath(path + component.toString());
     return url;
 }
 

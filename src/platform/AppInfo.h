@@ -14,6 +14,8 @@ inline constexpr QStringView productName = u"Vellumark";
 QString tagline();
 
 QUrl website();
+// A folder below `site`: the component ends with "/", so it names a folder under the site's own path.
+QUrl sitePage(QStringView component, const QUrl &site = website());
 QUrl privacyPolicy();
 QUrl terms();
 QUrl support();

@@ -48,6 +48,38 @@ std::optional<QDateTime> Defaults::dateValue(const QString &key) const
     return date;
 }
 
+std::optional<QStringList> Defaults::texts(const QString &key) const
+{
+    const QVariant stored = value(key);
+    switch (stored.typeId()) {
+    case QMetaType::QStringList:
+        return stored.toStringList();
+    case QMetaType::QString: {
+        // A store without a plist's arrays gives a list of one back as its text, and setTexts
+        // keeps an empty list as an empty text.
+        const QString text = stored.toString();
+        return text.isEmpty() ? QStringList() : QStringList{text};
+    }
+    case QMetaType::QVariantList: {
+        QStringList texts;
+        for (const QVariant &element : stored.toList()) {
+            if (element.typeId() != QMetaType::QString)
+                return std::nullopt;
+            texts.append(element.toString());
+        }
+        return texts;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+bool Defaults::setTexts(const QString &key, const QStringList &texts)
+{
+    // An empty list would be stored as no value at all, which reads back as absent.
+    return setValue(key, texts.isEmpty() ? QVariant(QString()) : QVariant(texts));
+}
+
 bool Defaults::setValue(const QString &key, const QVariant &value)
 {
     QMutexLocker locker(&m_lock);

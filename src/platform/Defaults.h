@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -32,9 +33,15 @@ public:
     bool boolValue(const QString &key) const;
     // Nothing when absent or when the value is not a date.
     std::optional<QDateTime> dateValue(const QString &key) const;
+    // A list of texts as setTexts wrote it; nothing when absent or when the value is no list of
+    // texts. A list holding only an empty text reads back empty.
+    std::optional<QStringList> texts(const QString &key) const;
 
     // Written to the store at once; false when the store could not be written.
     bool setValue(const QString &key, const QVariant &value);
+    // Every list-valued key is written here, so that it reads back through texts() in a new
+    // process as it was, whatever the store makes of a list of none or one.
+    bool setTexts(const QString &key, const QStringList &texts);
     void remove(const QString &key);
 
     // The volatile layer: holds for the life of this process only.

@@ -13,4 +13,8 @@ bool isOwnFolder(const QString &path);
 // folder that cannot be read for instance, is not absent.
 bool isAbsent(const QString &path);
 
+// A pipe, a device file or a socket, or a link to one: a place where a file is expected that
+// would block a reader or never end, so it is never read or copied.
+bool isSpecial(const QString &path);
+
 } // namespace FileKind

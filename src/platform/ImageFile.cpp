@@ -157,11 +157,30 @@ bool isGPS(const Exiv2::Xmpdatum &datum)
            || std::any_of(kWords.begin(), kWords.end(), [&](QLatin1StringView word) { return name.contains(word); });
 }
 
+// An entry of no type TIFF defines, as some cameras write, says nothing a reader can take. Other
+// readers skip it where the camera put it, but take a directory that begins with one for damaged and
+// read none of it; the library keeps the entry and, writing a directory's entries in the order of
+// their tags, may put it first, hiding the orientation and the way to the date taken.
+bool hasTiffType(const Exiv2::Exifdatum &datum)
+{
+    return datum.typeId() >= Exiv2::unsignedByte && datum.typeId() <= Exiv2::tiffIfd;
+}
+
+bool unwanted(const Exiv2::Exifdatum &datum)
+{
+    return isGPS(datum) || !hasTiffType(datum);
+}
+
+bool unwanted(const Exiv2::Xmpdatum &datum)
+{
+    return isGPS(datum);
+}
+
 template <typename Data>
-void eraseGPS(Data &data)
+void eraseUnwanted(Data &data)
 {
     for (auto it = data.begin(); it != data.end();) {
-        if (isGPS(*it))
+        if (unwanted(*it))
             it = data.erase(it);
         else
             ++it;
@@ -289,11 +308,12 @@ std::optional<QByteArray> encodedFrame(const QByteArray &data, bool upright)
     return encoded;
 }
 
-// The image's bytes once its metadata, every GPS entry taken out, is written into them.
+// The image's bytes once its metadata, every GPS entry and every entry no reader can take out, is
+// written into them.
 std::optional<QByteArray> writtenWithoutGPS(Exiv2::Image &image)
 {
-    eraseGPS(image.exifData());
-    eraseGPS(image.xmpData());
+    eraseUnwanted(image.exifData());
+    eraseUnwanted(image.xmpData());
     image.writeMetadata();
     QByteArray result = contents(image.io());
     if (result.isEmpty())

@@ -2,6 +2,10 @@
 
 #include <QProcess>
 
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
 namespace ProcessRunner {
 
 ProcessResult run(const QString &program, const QStringList &arguments, const Options &options)
@@ -17,22 +21,34 @@ ProcessResult run(const QString &program, const QStringList &arguments, const Op
     if (!options.input)
         process.setStandardInputFile(QProcess::nullDevice());
 
+    // A bounded tool runs in a group of its own, so that ending it ends what it started too.
+    if (options.limit)
+        process.setChildProcessModifier([] { ::setpgid(0, 0); });
+
     process.start(QIODevice::ReadWrite);
     if (!process.waitForStarted(-1)) {
         result.error = process.errorString();
         return result;
     }
     result.started = true;
+    const auto pid = static_cast<pid_t>(process.processId());
+    if (options.limit)
+        ::setpgid(pid, pid);  // the same from this side: the group exists before any signal is sent
     if (options.input) {
         process.write(*options.input);
         process.closeWriteChannel();
     }
-    process.waitForFinished(-1);
+    if (!process.waitForFinished(options.limit ? int(options.limit->count()) : -1)
+        && process.state() != QProcess::NotRunning) {
+        result.timedOut = true;
+        ::kill(-pid, SIGKILL);
+        process.waitForFinished(-1);
+    }
 
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     if (options.channels == Channels::Separate && !options.discardErr)
         result.err = QString::fromUtf8(process.readAllStandardError());
-    result.crashed = process.exitStatus() == QProcess::CrashExit;
+    result.crashed = result.timedOut || process.exitStatus() == QProcess::CrashExit;
     result.status = result.crashed ? (process.exitCode() != 0 ? process.exitCode() : 1) : process.exitCode();
     return result;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
 
 // Runs one outside tool to its end: an absolute path and an argument list, never a shell.
@@ -16,6 +17,7 @@ struct ProcessResult
     QString out;            // standard output (both streams when merged)
     QString err;            // standard error (empty when merged)
     QString error;          // the start failure's description
+    bool timedOut = false;  // still running at the limit, so it was ended (counts as a crash)
 };
 
 namespace ProcessRunner {
@@ -27,6 +29,10 @@ struct Options
     Channels channels = Channels::Separate;
     std::optional<QByteArray> input;  // written to standard input, then closed
     bool discardErr = false;
+    // For a tool handed a path the user controls, which might make it wait for ever: past this
+    // time the tool and everything it started are ended. Without it the run waits as long as
+    // the tool takes (a prompt waiting for the user, say).
+    std::optional<std::chrono::milliseconds> limit = {};
 };
 
 ProcessResult run(const QString &program, const QStringList &arguments, const Options &options = {});

@@ -33,6 +33,8 @@ constexpr std::array kDefaults = {
     std::pair{Tool::Sips, "/usr/bin/sips"},
     std::pair{Tool::Ps, "/bin/ps"},
     std::pair{Tool::Open, "/usr/bin/open"},
+    std::pair{Tool::Lsregister,
+              "/System/Library/Frameworks/CoreServices.framework/Frameworks/LaunchServices.framework/Support/lsregister"},
 };
 
 QMutex overridesLock;

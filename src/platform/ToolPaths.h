@@ -7,7 +7,7 @@
 enum class Tool {
     Bash, Sh, Sqlite3, Osascript, Defaults, Killall, Qlmanage, Tmutil, Cancel, Launchctl,
     Networksetup, Plutil, Mv, Chown, Mdfind, SystemProfiler, Fdesetup, Ditto, Spctl, Codesign,
-    Screencapture, Sips, Ps, Open,
+    Screencapture, Sips, Ps, Open, Lsregister,
 };
 
 namespace ToolPaths {

@@ -31,7 +31,7 @@ LeftoverFinder LeftoverFinder::live(const QString &homeFolder)
     return LeftoverFinder{
         homeFolder,
         [homeFolder] { return installedApps(homeFolder); },
-        [homeFolder](const QStringList &bundleIDs) { return AppBundle::known(bundleIDs, homeFolder); },
+        [](const QStringList &bundleIDs) { return AppBundle::known(bundleIDs); },
     };
 }
 
@@ -159,10 +159,15 @@ QList<Leftover> LeftoverFinder::find() const
         if (!installedVendors.contains(vendor(it.key())))
             remaining.append(it.key());
     }
-    const QSet<QString> knownIDs = remaining.isEmpty() || !knownApps ? QSet<QString>() : knownApps(remaining);
+    if (remaining.isEmpty())
+        return {};
+    // A search that can't tell installed apps from deleted ones offers nothing rather than guess.
+    const std::optional<QSet<QString>> knownIDs = knownApps ? knownApps(remaining) : std::nullopt;
+    if (!knownIDs)
+        return {};
     QMap<QString, QStringList> gone;
     for (const QString &id : remaining) {
-        if (!knownIDs.contains(id))
+        if (!knownIDs->contains(id))
             gone.insert(id, candidates.value(id));
     }
 

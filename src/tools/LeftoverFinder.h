@@ -24,9 +24,9 @@ struct LeftoverFinder
     };
     // Bundle identifiers of the apps on this Mac. Any thread.
     using Installed = std::function<QSet<QString>()>;
-    // Which of the identifiers the system knows an app for, lower-cased; asked once per search
-    // with every candidate left. Any thread.
-    using KnownApps = std::function<QSet<QString>(const QStringList &bundleIDs)>;
+    // Which of the identifiers the system knows an app for, lower-cased; nothing when the system
+    // can't be asked. Asked once per search with every candidate left. Any thread.
+    using KnownApps = std::function<std::optional<QSet<QString>>(const QStringList &bundleIDs)>;
 
     QString home;
     Installed installed;
@@ -35,7 +35,7 @@ struct LeftoverFinder
     // A finder over `home` with the system's own lookups.
     static LeftoverFinder live(const QString &home);
 
-    // The leftovers, largest first.
+    // The leftovers, largest first; none when the system can't tell which apps it knows.
     QList<Leftover> find() const;
 
     static const QList<Place> &places();

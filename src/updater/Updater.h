@@ -57,7 +57,7 @@ public:
     {
         QUrl feed{};                 // "https://" + the product site's host + "/release.json"
         QString mirrorHost{};        // second source of the feed and of the archives
-        QUrl website{};              // its host is named when this copy can't be replaced
+        QUrl website{};              // named when this copy can't be replaced; holds the download page
         QString currentVersion{};
         QString application{};       // the running application: its bundle, else its folder
         Defaults *defaults = nullptr;
@@ -102,6 +102,8 @@ public:
     const Setup &setup() const { return m_setup; }
     QStringList allowedHosts() const;
     QString productHost() const { return m_setup.feed.host(QUrl::FullyEncoded); }
+    // The site's download page, for an update the user fetches by hand.
+    QUrl downloadPage() const;
 
     // A feed document's release; nothing when the document is not acceptable.
     std::optional<Release> parse(const QByteArray &document) const;

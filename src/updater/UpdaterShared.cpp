@@ -12,6 +12,11 @@ Updater &Updater::shared()
     return *updater;
 }
 
+QUrl Updater::downloadPage() const
+{
+    return AppInfo::sitePage(u"download/", m_setup.website);
+}
+
 Updater::Setup Updater::standardSetup()
 {
     return {

@@ -1,11 +1,13 @@
 #include "video/Recorder.h"
 
 #include "video/Pointer.h"
+#include "video/Shadow.h"
 #include "video/VideoEncoder.h"
 #include "video/VideoFrame.h"
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTimer>
 #include <QWidget>
 
@@ -21,6 +23,35 @@ constexpr std::chrono::milliseconds kKeeperInterval(33);
 constexpr double kGrabScale = 2;
 constexpr double kWindowWidth = 1120;
 constexpr double kCloseButton = 26;
+
+// A sheet as the system draws it over its window: rounded corners, a hairline edge and a soft
+// shadow on the window below, so it stands apart from the page it covers.
+constexpr qreal kSheetRadius = 10;
+constexpr QPointF kSheetShadowOffset{0, 8};
+constexpr qreal kSheetShadowBlur = 28;
+
+void drawSheet(QPainter &painter, QWidget *sheet, QPoint at)
+{
+    QImage picture(sheet->size() * kGrabScale, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return;
+    picture.setDevicePixelRatio(kGrabScale);
+    picture.fill(Qt::transparent);
+    sheet->render(&picture);
+    const QRectF box(at, sheet->size());
+    QPainterPath outline;
+    outline.addRoundedRect(box, kSheetRadius, kSheetRadius);
+    drawShadow(painter, outline, kSheetShadowOffset, kSheetShadowBlur, QColor::fromRgbF(0, 0, 0, 0.35f));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipPath(outline);
+    painter.drawImage(box, picture);
+    painter.setClipping(false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.25f), 1));
+    painter.drawPath(outline);
+    painter.restore();
+}
 
 RavozEzode::Failure writeFailure(const QString &reason)
 {
@@ -156,11 +187,13 @@ QImage Recorder::grabWindows(const Stage::Windows &windows, const QRect &)
     image.setDevicePixelRatio(kGrabScale);
     image.fill(Qt::transparent);
     main->render(&image);
+    QPainter painter(&image);
     for (qsizetype i = 0; i + 1 < windows.size(); ++i) {
         QWidget *sheet = windows.at(i);
         if (sheet && sheet->isVisible())
-            sheet->render(&image, sheet->geometry().topLeft() - main->geometry().topLeft());
+            drawSheet(painter, sheet, sheet->geometry().topLeft() - main->geometry().topLeft());
     }
+    painter.end();
     return image;
 }
 

@@ -14,6 +14,10 @@ public:
 
     QString text() const { return m_text; }
     void setText(const QString &text);
+    // Space around the text, in points left and right and above and below.
+    void setPadding(int horizontal, int vertical);
+    // The capsule's own fill instead of the colour at 15 %.
+    void setFill(Theme::Color fill, qreal opacity);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -25,4 +29,8 @@ private:
     QString m_text;
     QString m_symbol;
     Theme::Color m_color;
+    Theme::Color m_fill;
+    qreal m_fillOpacity;
+    int m_horizontal;
+    int m_vertical;
 };

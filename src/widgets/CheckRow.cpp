@@ -41,6 +41,14 @@ CheckRow::CheckRow(const QString &title, const QString &detail, QWidget *parent)
     connect(m_box, &QCheckBox::toggled, this, &CheckRow::toggled);
 }
 
+void CheckRow::addTitleBadge(QWidget *badge)
+{
+    badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_titleRow->setStretchFactor(m_title, 0);
+    m_titleRow->insertWidget(1, badge, 0, Qt::AlignVCenter);
+    m_titleRow->insertStretch(2, 1);
+}
+
 void CheckRow::addAccessory(QWidget *accessory)
 {
     accessory->setAttribute(Qt::WA_TransparentForMouseEvents);

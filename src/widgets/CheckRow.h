@@ -24,6 +24,8 @@ public:
     QLabel *titleLabel() const { return m_title; }
     // Puts a view at the trailing end of the title's line (a badge, a size); clicks on it tick the row.
     void addAccessory(QWidget *accessory);
+    // A badge right after the title; accessories stay at the trailing end.
+    void addTitleBadge(QWidget *badge);
 
 Q_SIGNALS:
     void toggled(bool checked);

@@ -23,6 +23,7 @@ public:
     }
     // Drops the pending refresh: the view is refreshing now.
     void cancel() { m_timer.stop(); }
+    bool pending() const { return m_timer.isActive(); }
 
 private:
     static constexpr int kFrameMs = 16;

@@ -1,5 +1,6 @@
 #include "widgets/FigureText.h"
 
+#include "widgets/FigureLabel.h"
 #include "widgets/Spring.h"
 #include "widgets/Theme.h"
 
@@ -43,9 +44,7 @@ void FigureText::setText(const QString &text)
 QList<int> FigureText::advances(const QString &text) const
 {
     const QFontMetrics metrics = fontMetrics();
-    int digit = 0;
-    for (char c = '0'; c <= '9'; ++c)
-        digit = std::max(digit, metrics.horizontalAdvance(QChar::fromLatin1(c)));
+    const int digit = FigureLabel::digitCell(metrics);
     QList<int> result;
     result.reserve(text.size());
     for (const QChar c : text)

@@ -3,7 +3,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
-// A figure such as "212.4 GB" or "3 of 12", drawn with digits of equal width so a changing figure
+// A figure such as "212.4 GB" or "3 of 12", its digits in the cells FigureLabel lays them in, so a changing figure
 // does not jitter, whatever the font's own digits are. When the text changes while on screen, each
 // character that changed rolls upwards into place on the spring (never counting down), the others
 // stay put. The text is plain; it takes the font and colour of the widget.

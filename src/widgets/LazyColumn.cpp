@@ -57,6 +57,30 @@ void LazyColumn::updateRows(int count, const Update &update)
     relayout();
 }
 
+void LazyColumn::moveRows(const QList<int> &sources, const Refresh &refresh)
+{
+    QList<Slot> moved(sources.size());
+    QList<bool> kept(m_slots.size(), false);
+    for (int i = 0; i < int(sources.size()); ++i) {
+        const int from = sources.at(i);
+        if (from < 0 || from >= int(m_slots.size()) || kept.at(from))
+            continue;
+        kept[from] = true;
+        moved[i] = m_slots.at(from);
+    }
+    for (int i = 0; i < int(m_slots.size()); ++i) {
+        if (!kept.at(i))
+            delete m_slots.at(i).row;
+    }
+    m_slots = std::move(moved);
+    for (int i = 0; i < int(m_slots.size()); ++i) {
+        Slot &slot = m_slots[i];
+        if (slot.row && refresh(slot.row, i))
+            slot.fresh = false;
+    }
+    relayout();
+}
+
 void LazyColumn::setEstimate(Estimate estimate)
 {
     m_estimate = std::move(estimate);

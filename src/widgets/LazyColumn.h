@@ -18,6 +18,8 @@ class LazyColumn : public QScrollArea
 public:
     using Factory = std::function<QWidget *(int index)>;
     using Update = std::function<void(QWidget *row, int index)>;
+    // Brings a kept row up to date; true when it changed (so its height may have).
+    using Refresh = std::function<bool(QWidget *row, int index)>;
     // A row's likely height at a width, before it is made.
     using Estimate = std::function<int(int index, int width)>;
 
@@ -30,6 +32,11 @@ public:
     // Brings the list to `count` rows in place: rows made stay and get `update`, rows past the
     // count go, new rows come from the factory when seen. What is on screen stays where it is.
     void updateRows(int count, const Update &update);
+    // Rearranges the rows in place: row i of the new list is the old row `sources[i]`, kept as it
+    // was made and measured, or a new row (-1) made by the factory when seen. Old rows not named
+    // go. `refresh` is called for every kept row that has been made. What is on screen stays where
+    // it is.
+    void moveRows(const QList<int> &sources, const Refresh &refresh);
     void setEstimate(Estimate estimate);
     // Widgets above and below the rows; the column takes them over. A hidden one takes no space.
     void setHeader(QWidget *header);

@@ -6,6 +6,7 @@
 // passes the end value a little and settles on it when the animation ends.
 class SpringAnimation : public QVariantAnimation
 {
+    Q_OBJECT
 public:
     struct Spring
     {

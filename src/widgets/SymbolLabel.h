@@ -16,6 +16,7 @@ class SymbolLabel : public QWidget
     Q_OBJECT
 public:
     SymbolLabel(const QString &systemImage, const QString &text, QWidget *parent = nullptr);
+    SymbolView *symbol() const { return m_symbol; }
 
     QString text() const;
     void setText(const QString &text);

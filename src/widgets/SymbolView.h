@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QPainter;
+
 // One system symbol drawn at a fixed size. Without a colour of its own it takes the widget's text
 // colour, so it matches the text beside it.
 class SymbolView : public QWidget
@@ -16,6 +18,11 @@ public:
 
     QString name() const { return m_name; }
     void setName(const QString &name);
+    // Changes the symbol with the replace transition: the old one shrinks and fades as the new one
+    // grows into its place.
+    void replaceName(const QString &name);
+    // The bounce effect: the symbol swells and settles back, once per call.
+    void bounce();
     void setColor(std::optional<Theme::Color> color);
     void setOpacity(qreal opacity);
     // The symbol's size; the widget is at least this wide and tall.
@@ -33,7 +40,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void draw(QPainter &painter, const QString &name, qreal scale, qreal opacity) const;
+
     QString m_name;
+    QString m_replaced;
+    qreal m_replace = 1;
+    qreal m_swell = 0;
     std::optional<Theme::Color> m_color;
     qreal m_opacity = 1.0;
     int m_size = 16;

@@ -25,6 +25,11 @@ ActiveLookingWindow::ActiveLookingWindow(QWidget *parent) : QWidget(parent)
     keepActiveColours();
 }
 
+bool ActiveLookingWindow::looksActive(const QWidget *widget)
+{
+    return widget->isActiveWindow() || qobject_cast<const ActiveLookingWindow *>(widget->window());
+}
+
 void ActiveLookingWindow::setContent(QWidget *content)
 {
     content->setParent(this);

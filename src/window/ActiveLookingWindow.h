@@ -7,11 +7,17 @@
 // own title bar, since a grab of a window never holds the system's.
 class ActiveLookingWindow : public QWidget
 {
+    Q_OBJECT
+
 public:
     explicit ActiveLookingWindow(QWidget *parent = nullptr);
 
     // The height of the title bar drawn above the content, in device-independent pixels.
     static constexpr int titleBarHeight = 52;
+
+    // Whether `widget` draws as in the active window: its window is active, or is a capture window,
+    // which counts as active all along, sheets over it or not.
+    static bool looksActive(const QWidget *widget);
 
     // Takes over `content` and fills the window below the title bar with it.
     void setContent(QWidget *content);

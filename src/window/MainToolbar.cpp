@@ -4,12 +4,11 @@
 #include "window/WindowText.h"
 #include "model/AuditModel.h"
 #include "platform/Text.h"
-#include "widgets/PlainLabel.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/Spinner.h"
 #include "widgets/Theme.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QPainter>
@@ -40,7 +39,7 @@ QAction *toggle(QToolBar *bar, const QString &title, const QString &symbol, cons
 } // namespace
 
 MainToolbar::MainToolbar(AuditModel &model, QWidget *parent)
-    : QToolBar(parent), m_model(model), m_subtitle(PlainLabel::make({}, Theme::TextStyle::Callout)),
+    : QToolBar(parent), m_model(model), m_subtitle(new ElidedLabel),
       m_export(new ToolbarButton(u"square.and.arrow.up"_s))
 {
     setMovable(false);
@@ -51,6 +50,8 @@ MainToolbar::MainToolbar(AuditModel &model, QWidget *parent)
     setContentsMargins(8, 6, 8, 6);
     layout()->setSpacing(8);
 
+    // The text gives way before any button does: cut with an ellipsis, never pushed behind the chevron.
+    Theme::setTextStyle(m_subtitle, Theme::TextStyle::Callout);
     m_subtitle->setContentsMargins(8, 0, 8, 0);
     m_subtitle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     Theme::setTextColor(m_subtitle, Theme::Color::Secondary);

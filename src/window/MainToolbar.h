@@ -4,7 +4,7 @@
 
 class AuditModel;
 class QAction;
-class QLabel;
+class ElidedLabel;
 class QToolButton;
 class ToolbarButton;
 class Spinner;
@@ -17,7 +17,7 @@ class MainToolbar : public QToolBar
 public:
     explicit MainToolbar(AuditModel &model, QWidget *parent = nullptr);
 
-    QLabel *subtitle() const { return m_subtitle; }
+    ElidedLabel *subtitle() const { return m_subtitle; }
     QAction *topSitesAction() const { return m_topSites; }
     QAction *deepScanAction() const { return m_deepScan; }
     QToolButton *exportButton() const { return m_export; }
@@ -32,7 +32,7 @@ private:
     void refresh();
 
     AuditModel &m_model;
-    QLabel *m_subtitle;
+    ElidedLabel *m_subtitle;
     QAction *m_topSites;
     QAction *m_deepScan;
     QToolButton *m_export;

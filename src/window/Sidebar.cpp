@@ -1,5 +1,6 @@
 #include "window/Sidebar.h"
 
+#include "window/ActiveLookingWindow.h"
 #include "widgets/AuditingLabel.h"
 #include "widgets/DemoTarget.h"
 #include "window/SidebarLabel.h"
@@ -290,7 +291,8 @@ QSize Sidebar::sizeHint() const
 
 bool Sidebar::isEmphasized() const
 {
-    return hasFocus() && isActiveWindow();
+    // Its window's focus, which stays while a sheet is over the window and is back when it closes.
+    return window()->focusWidget() == this && ActiveLookingWindow::looksActive(this);
 }
 
 void Sidebar::focusInEvent(QFocusEvent *event)

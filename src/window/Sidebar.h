@@ -29,7 +29,7 @@ public:
     int wantedWidth() const;
     QSize sizeHint() const override;
     // Whether the selection shows in the accent colour: the sidebar has the keyboard focus in the
-    // active window. Otherwise it is grey.
+    // active window (a capture window always counts as active). Otherwise it is grey.
     bool isEmphasized() const;
 
     static constexpr int idealWidth = 260;

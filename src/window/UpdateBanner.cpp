@@ -4,6 +4,7 @@
 #include "platform/AppInfo.h"
 #include "platform/Text.h"
 #include "updater/Updater.h"
+#include "widgets/LinkButton.h"
 #include "widgets/PlainLabel.h"
 #include "widgets/SymbolView.h"
 
@@ -35,6 +36,7 @@ UpdateBanner::UpdateBanner(Updater &updater, QWidget *parent)
     : QWidget(parent), m_updater(updater), m_releaseRow(new BannerRow(Theme::Color::Accent)),
       m_title(PlainLabel::make({}, Theme::TextStyle::Callout, QFont::DemiBold)),
       m_detail(PlainLabel::wrapping({}, Theme::TextStyle::Callout)),
+      m_download(new LinkButton(Text::tr("Download…"), updater.downloadPage())),
       m_install(new QPushButton(Text::tr("Install and Relaunch"))), m_progress(new QProgressBar),
       m_messageRow(new BannerRow(Theme::Color::Gray)), m_message(PlainLabel::wrapping({}, Theme::TextStyle::Callout)),
       m_ok(new QPushButton(Text::tr("OK")))
@@ -51,6 +53,9 @@ UpdateBanner::UpdateBanner(Updater &updater, QWidget *parent)
     texts->setSpacing(2);
     texts->addWidget(m_title);
     texts->addWidget(m_detail);
+    // For a user who would rather fetch the update from the site.
+    Theme::setTextStyle(m_download, Theme::TextStyle::Callout);
+    texts->addWidget(m_download, 0, Qt::AlignLeft);
     m_progress->setRange(0, progressSteps);
     m_progress->setTextVisible(false);
     m_progress->setFixedWidth(progressWidth);

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class BannerRow;
+class LinkButton;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -24,6 +25,7 @@ public:
 
     QLabel *releaseTitle() const { return m_title; }
     QLabel *releaseDetail() const { return m_detail; }
+    LinkButton *downloadLink() const { return m_download; }
     QPushButton *installButton() const { return m_install; }
     QProgressBar *progressBar() const { return m_progress; }
     QLabel *messageText() const { return m_message; }
@@ -37,6 +39,7 @@ private:
     BannerRow *m_releaseRow;
     QLabel *m_title;
     QLabel *m_detail;
+    LinkButton *m_download;
     QPushButton *m_install;
     QProgressBar *m_progress;
     BannerRow *m_messageRow;

@@ -598,3 +598,151 @@ TEST(AuditScriptOddFiles, ADatabaseWithAHotJournalReadsAsCommitted)
     EXPECT_TRUE(history->value.contains(u", 20000 visits"_s)) << history->value.toStdString();
     EXPECT_EQ(snapshot(home.path(u"Library/Safari"_s)), before);
 }
+
+namespace {
+
+// How a place is brought down to one entry or to none, as a clean-up or the app itself would.
+struct EmptiedPlace
+{
+    const char *section;
+    const char *label;
+    const char *path; // relative to the home
+    enum Kind { Table, Json, Text, Folder } kind;
+    const char *table; // Table: the table; Json: the keys of ItemTable whose lists are kept
+    const char *none;  // Json, Text: the contents with no entry
+    const char *one;   // Json, Text: the contents with one entry
+    const char *count; // what the value says with one entry
+};
+
+void empty(const QString &home, const EmptiedPlace &place, bool keepOne)
+{
+    const QString path = home + u'/' + QString::fromUtf8(place.path);
+    const QString contents = QString::fromUtf8(keepOne ? place.one : place.none);
+    switch (place.kind) {
+    case EmptiedPlace::Table: {
+        const QString table = QString::fromUtf8(place.table);
+        Fixture::sqlite(path, keepOne ? u"DELETE FROM %1 WHERE rowid <> (SELECT min(rowid) FROM %1);"_s.arg(table)
+                                      : u"DELETE FROM %1;"_s.arg(table));
+        break;
+    }
+    case EmptiedPlace::Json:
+        Fixture::sqlite(path, u"UPDATE ItemTable SET value='{\"entries\":[]}' WHERE key IN (%1);"
+                              u"UPDATE ItemTable SET value='%2' WHERE key = %3;"_s
+                                  .arg(QString::fromUtf8(place.table), contents,
+                                       QString::fromUtf8(place.table).section(u',', 0, 0)));
+        break;
+    case EmptiedPlace::Text:
+        Fixture::writeFile(path, contents.toUtf8());
+        break;
+    case EmptiedPlace::Folder:
+        ASSERT_TRUE(QDir(path).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(path));
+        if (keepOne)
+            Fixture::writeFile(path + u"/kept"_s, "kept");
+        break;
+    }
+}
+
+} // namespace
+
+// A place that was emptied (its file or folder still there, its entries gone) holds no traces: it
+// is missing with the value "0", which the history reads as cleared. One entry left keeps it found.
+TEST(AuditScriptCounts, AnEmptiedPlaceIsMissingWithTheValueZero)
+{
+    const char *chrome = "Library/Application Support/Google/Chrome/Default/";
+    const char *firefox = "Library/Application Support/Firefox/Profiles/abcd1234.default-release/";
+    const char *vscode = "Library/Application Support/Code/User/";
+    const std::string c = chrome, f = firefox, v = vscode;
+    const std::string paths[] = {c + "History", c + "Favicons", c + "Web Data", c + "Cookies", c + "TransportSecurity",
+                                 f + "places.sqlite", f + "favicons.sqlite", f + "formhistory.sqlite",
+                                 f + "cookies.sqlite", f + "SiteSecurityServiceState.txt", v + "globalStorage/state.vscdb",
+                                 v + "workspaceStorage", c + "Extensions"};
+    using K = EmptiedPlace;
+    const EmptiedPlace places[] = {
+        {"Download history", "Recorded downloads", "Library/Preferences/com.apple.LaunchServices.QuarantineEventsV2",
+         K::Table, "LSQuarantineEvent", nullptr, nullptr, "1 download"},
+        {"Safari", "Safari history", "Library/Safari/History.db", K::Table, "history_visits", nullptr, nullptr, "1 visit"},
+        {"Safari", "Safari downloads list", "Library/Safari/Downloads.plist", K::Text, nullptr,
+         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>DownloadHistory</key><array></array></dict></plist>",
+         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>DownloadHistory</key><array><dict>"
+         "<key>DownloadEntryURL</key><string>https://example.com/a.zip</string></dict></array></dict></plist>",
+         "1 download"},
+        {"Chrome-family browsers", "Chrome (Default) history", paths[0].c_str(), K::Table, "visits", nullptr, nullptr,
+         "1 visit"},
+        {"Chrome-family browsers", "Chrome (Default) downloads list", paths[0].c_str(), K::Table, "downloads", nullptr,
+         nullptr, "1 download"},
+        {"Chrome-family browsers", "Chrome (Default) site icons", paths[1].c_str(), K::Table, "icon_mapping", nullptr,
+         nullptr, "1 page"},
+        {"Chrome-family browsers", "Chrome (Default) form entries", paths[2].c_str(), K::Table, "autofill", nullptr,
+         nullptr, "1 entry"},
+        {"Chrome-family browsers", "Chrome (Default) secure-site list", paths[4].c_str(), K::Text, nullptr,
+         R"({"sts":[],"version":2})", R"({"sts":[{"host":"abc="}],"version":2})", "1 site"},
+        {"Chrome-family browsers", "Chrome (Default) cache", "Library/Caches/Google/Chrome/Default", K::Folder, nullptr,
+         nullptr, nullptr, "1 file"},
+        {"Cookies and site data", "Chrome (Default) cookies", paths[3].c_str(), K::Table, "cookies", nullptr, nullptr,
+         "1 cookie"},
+        {"Firefox", "Firefox (default-release) history", paths[5].c_str(), K::Table, "moz_historyvisits", nullptr,
+         nullptr, "1 visit"},
+        {"Firefox", "Firefox (default-release) site icons", paths[6].c_str(), K::Table, "moz_pages_w_icons", nullptr,
+         nullptr, "1 page"},
+        {"Firefox", "Firefox (default-release) form history", paths[7].c_str(), K::Table, "moz_formhistory", nullptr,
+         nullptr, "1 entry"},
+        {"Firefox", "Firefox (default-release) secure-site list", paths[9].c_str(), K::Text, nullptr, "",
+         "example.com:HSTS\t0\t19000\t1700000000000,1,0\n", "1 site"},
+        {"Cookies and site data", "Firefox (default-release) cookies", paths[8].c_str(), K::Table, "moz_cookies",
+         nullptr, nullptr, "1 cookie"},
+        {"Recent items and window state", "Saved Application State (all apps)", "Library/Saved Application State",
+         K::Folder, nullptr, nullptr, nullptr, "1 app"},
+        {"Recent items and window state", "Per-app recent documents",
+         "Library/Application Support/com.apple.sharedfilelist/com.apple.LSSharedFileList.ApplicationRecentDocuments",
+         K::Folder, nullptr, nullptr, nullptr, "1 app"},
+        {"Code editors and IDEs", "VS Code: recently opened", paths[10].c_str(), K::Json,
+         "'history.recentlyOpenedPathsList'", R"({"entries":[]})", R"({"entries":[{"folderUri":"file:///p"}]})",
+         "1 item"},
+        {"Code editors and IDEs", "VS Code: terminal history", paths[10].c_str(), K::Json,
+         "'terminal.history.entries.commands','terminal.history.entries.dirs'", R"({"entries":[]})",
+         R"({"entries":[{"key":"ls","value":null}]})", "1 entry"},
+        {"Code editors and IDEs", "VS Code: projects it keeps state for", paths[11].c_str(), K::Folder, nullptr,
+         nullptr, nullptr, "1 project"},
+        {"Mail and documents", "Remembered addresses (Mail and Messages)",
+         "Library/Containers/com.apple.corerecents.recentsd/Data/Library/Recents/Recents", K::Table, "contacts",
+         nullptr, nullptr, "1 address"},
+        {"Shell history, clipboard and printing", "Shell history (zsh)", ".zsh_history", K::Text, nullptr, "",
+         ": 1709287200:0;ls\n", "1 line"},
+        {"Shell history, clipboard and printing", "Terminal window histories", ".zsh_sessions", K::Folder, nullptr,
+         nullptr, nullptr, "1 file"},
+        {"Browser extensions", "Chrome (Default) extensions", paths[12].c_str(), K::Folder, nullptr, nullptr, nullptr,
+         "1 extension"},
+        {"Keyboard and spelling", "Learned spellings", "Library/Spelling/LocalDictionary", K::Text, nullptr, "",
+         "vellumark\n", "1 word"},
+        {"Trash and Downloads", "Trash", ".Trash", K::Folder, nullptr, nullptr, nullptr, "1 item"},
+        {"Notification history", "Notification database", "Library/Group Containers/group.com.apple.usernoted/db2/db",
+         K::Table, "record", nullptr, nullptr, "1 notification"},
+        {"Activity databases", "Knowledge database", "Library/Application Support/Knowledge/knowledgeC.db", K::Table,
+         "ZOBJECT", nullptr, nullptr, "1 event"},
+    };
+
+    TempHome none, one;
+    MacHome::standard(none.root());
+    MacHome::standard(one.root());
+    for (const EmptiedPlace &place : places) {
+        empty(none.root(), place, false);
+        empty(one.root(), place, true);
+    }
+    const ScriptRun emptied = runScript(none.root(), {u"-v"_s});
+    const ScriptRun kept = runScript(one.root(), {u"-v"_s});
+    for (const EmptiedPlace &place : places) {
+        SCOPED_TRACE(place.label);
+        const QString section = QString::fromUtf8(place.section), label = QString::fromUtf8(place.label);
+        const Finding *gone = findingOf(emptied.report, section, label);
+        ASSERT_NE(gone, nullptr);
+        EXPECT_EQ(gone->status, FindingStatus::missing);
+        EXPECT_EQ(gone->value, u"0"_s);
+        EXPECT_TRUE(gone->items.isEmpty());
+        const Finding *left = findingOf(kept.report, section, label);
+        ASSERT_NE(left, nullptr);
+        EXPECT_EQ(left->status, FindingStatus::found);
+        EXPECT_TRUE(QRegularExpression(u"(^|, )%1(,|$)"_s.arg(QString::fromUtf8(place.count))).match(left->value).hasMatch())
+            << left->value.toStdString();
+    }
+}

@@ -44,7 +44,7 @@ TEST_F(CleanupReviewViewTest, ShowsPlansSizesPermanenceAndTheFreedLine)
     sheet.show();
     EXPECT_TRUE(shows(&sheet, u"Clear these traces?"_s));
     EXPECT_TRUE(shows(&sheet, u"Chrome caches"_s));
-    EXPECT_TRUE(shows(&sheet, u"2 MB"_s));
+    EXPECT_TRUE(showsFigure(&sheet, u"2 MB"_s));
     EXPECT_TRUE(shows(&sheet, u"This can't be undone."_s));
     EXPECT_TRUE(shows(&sheet, u"Frees about 2 MB once the Trash is emptied."_s));
     EXPECT_EQ(sheet.findChildren<ElidedLabel *>().size(), 2) << "one line per step";

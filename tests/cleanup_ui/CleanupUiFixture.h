@@ -5,8 +5,10 @@
 #include "fixtures/WaitFor.h"
 #include "model/AuditModel.h"
 #include "platform/Defaults.h"
+#include "widgets/FigureLabel.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QFile>
 #include <QLabel>
 #include <QSettings>
@@ -71,6 +73,14 @@ printf '%s\n' '{"t":"done","needFullDiskAccess":false}'
                 return true;
         }
         return button(root, text) != nullptr;
+    }
+    // Whether some visible figure under `root` reads exactly `text`, its digits of equal width.
+    static bool showsFigure(const QWidget *root, const QString &text)
+    {
+        const auto figures = root->findChildren<FigureLabel *>();
+        return std::any_of(figures.cbegin(), figures.cend(), [&](const FigureLabel *figure) {
+            return figure->isVisibleTo(root->window()) && figure->text() == text;
+        });
     }
     // The visible button titled `text`; null when there is none.
     static QAbstractButton *button(const QWidget *root, const QString &text)

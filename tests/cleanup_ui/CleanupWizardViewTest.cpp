@@ -6,6 +6,7 @@
 #include "cleanup_ui/CleanupWizardView.h"
 #include "cleanup_ui/WizardCategoryRow.h"
 #include "cleanup_ui/WizardCheckStep.h"
+#include "widgets/FigureText.h"
 #include "cleanup_ui/WizardChooseStep.h"
 #include "cleanup_ui/WizardConfirmStep.h"
 #include "cleanup_ui/WizardDoneStep.h"
@@ -339,7 +340,7 @@ TEST_F(CleanupWizardViewTest, WalksEveryStepOnTheHomeKitAndTheChosenTracesAreGon
     ASSERT_TRUE(waitFor([this] { return model.runTask() && model.runTask()->isFinished() && !model.isRunning(); }));
     ASSERT_FALSE(model.sections().isEmpty()) << model.errorMessage().value_or(QString()).toStdString();
     ASSERT_TRUE(findingIn(model.sections(), history));
-    ASSERT_FALSE(findingIn(model.sections(), history)->value.contains(u", 0 visits"_s));
+    ASSERT_EQ(findingIn(model.sections(), history)->status, FindingStatus::found);
 
     // The main window presents the wizard while the flag is up.
     QWidget window;
@@ -386,6 +387,12 @@ TEST_F(CleanupWizardViewTest, WalksEveryStepOnTheHomeKitAndTheChosenTracesAreGon
     EXPECT_TRUE(wizard->isStarted());
     auto *done = qobject_cast<WizardDoneStep *>(wizard->stepView());
     ASSERT_NE(done, nullptr);
+    // What the done step says the moment the clean-up ends: the audit after it has taken over.
+    std::optional<QString> handedOver;
+    QObject::connect(&model, &AuditModel::isCleaningChanged, done, [&] {
+        if (!model.isCleaning() && !handedOver)
+            handedOver = (model.isRunning() ? u"running: "_s : u"idle: "_s) + done->progressText()->text();
+    });
     EXPECT_TRUE(model.isCleaning());
     EXPECT_EQ(done->progressText()->text(), u"Clearing what you chose…"_s);
     EXPECT_EQ(wizard->stepTitle(), u"Clearing…"_s);
@@ -400,11 +407,10 @@ TEST_F(CleanupWizardViewTest, WalksEveryStepOnTheHomeKitAndTheChosenTracesAreGon
     EXPECT_TRUE(wizard->isVisible());
     EXPECT_TRUE(model.showWizard());
 
-    ASSERT_TRUE(waitFor([this] { return !model.isCleaning(); }));
-    if (model.isRunning()) {
-        EXPECT_EQ(done->progressText()->text(), u"Auditing again to show what's gone…"_s);
-    }
-    ASSERT_TRUE(waitForIdle());
+    ASSERT_TRUE(waitFor([&] { return handedOver.has_value(); }));
+    EXPECT_EQ(*handedOver, u"running: Auditing again to show what's gone…"_s);
+    // Until the audit after the clean-up has recorded what changed and ended.
+    ASSERT_TRUE(waitFor([this] { return model.lastCleanup() && !model.isRunning() && !model.isCleaning(); }));
     ASSERT_TRUE(done->resultBlock()->isVisibleTo(wizard));
     EXPECT_EQ(done->headline()->text(), u"All done"_s);
     ASSERT_NE(done->outcomeView(), nullptr);
@@ -419,7 +425,8 @@ TEST_F(CleanupWizardViewTest, WalksEveryStepOnTheHomeKitAndTheChosenTracesAreGon
     EXPECT_FALSE(QFileInfo::exists(chrome.cache));
     const std::optional<Finding> historyAfter = findingIn(model.sections(), history);
     ASSERT_TRUE(historyAfter);
-    EXPECT_TRUE(historyAfter->value.contains(u", 0 visits"_s)) << historyAfter->value.toStdString();
+    EXPECT_EQ(historyAfter->status, FindingStatus::missing) << historyAfter->value.toStdString();
+    EXPECT_EQ(historyAfter->value, u"0"_s);
     const std::optional<Finding> cacheAfter = findingIn(model.sections(), cache);
     EXPECT_TRUE(!cacheAfter || cacheAfter->status == FindingStatus::missing);
     // What was not chosen stays.

@@ -1,30 +1,43 @@
 #include "CleanupUiFixture.h"
 
+#include "cleanup_ui/OutcomeView.h"
 #include "cleanup_ui/QuickCleanView.h"
+#include "fakes/FakeTools.h"
+#include "fixtures/CleanupFixtures.h"
+#include "fixtures/KeyTyping.h"
+#include "widgets/StatTile.h"
 #include "widgets/SegmentedControl.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QCoreApplication>
-#include <QKeyEvent>
+#include <QDir>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-void type(QWidget *field, const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(field, &press);
-    }
-}
+using KeyTyping::type;
 
 void pressReturn(QWidget *field)
 {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(field, &press);
+    KeyTyping::press(field, Qt::Key_Return);
 }
+
+// A model whose clean-ups run the live engine on the private home: its Trash is the home's own
+// and no app counts as running.
+class QuickCleanWithEngine : public CleanupUiFixture
+{
+protected:
+    QuickCleanWithEngine()
+    {
+        tools.fake(Tool::Ps);
+        QDir().mkpath(home.path(u".local/share"_s));
+        qputenv("XDG_DATA_HOME", home.path(u".local/share"_s).toUtf8());
+    }
+    ~QuickCleanWithEngine() override { qunsetenv("XDG_DATA_HOME"); }
+
+    FakeTools tools;
+};
 
 } // namespace
 
@@ -87,4 +100,40 @@ TEST_F(CleanupUiFixture, QuickCleanShowsASiteWithNothingToClearOnItsOwnPage)
         return page.outcomeView()
             && shows(page.outcomeView(), u"Nothing from nowhere.test for Vellumark to clear."_s);
     }));
+}
+
+// A site with nothing to clear after a Quick Clean whose result is still on the page: the panel
+// answers for this review alone, without the earlier clean-up's free-space figures.
+TEST_F(QuickCleanWithEngine, NothingFoundShowsNoEarlierFigures)
+{
+    CleanupFixtures::chromiumHistory(home.path(u"Library/Application Support/Google/Chrome/Default/History"_s), 30);
+    model.setSelection(u"quick-clean"_s);
+    QuickCleanView page(model);
+    page.show();
+
+    type(page.card()->siteField(), u"example.com"_s);
+    pressReturn(page.card()->siteField());
+    ASSERT_TRUE(waitFor([this] { return model.cleanupReview().has_value(); }));
+    model.performCleanup(model.cleanupReview()->plans);
+    model.setCleanupReview(std::nullopt);
+    ASSERT_TRUE(waitFor([this, &page] {
+        return model.lastCleanup() && !model.isRunning() && page.outcomeView()
+            && page.outcomeView()->tiles().at(0)->isVisibleTo(&page);
+    }));
+    ASSERT_TRUE(model.cleanupSpace());
+
+    page.card()->siteField()->clear();
+    type(page.card()->siteField(), u"nowhere.test"_s);
+    pressReturn(page.card()->siteField());
+    const QString nothing = u"Nothing from nowhere.test for Vellumark to clear."_s;
+    ASSERT_TRUE(waitFor([&] {
+        return !model.isCleaning() && page.outcomeView() && shows(page.outcomeView(), nothing);
+    }));
+    EXPECT_FALSE(model.cleanupReview());
+    EXPECT_EQ(model.cleanupOutcome(), (Cleaner::Outcome{{nothing}, {}}));
+    EXPECT_EQ(model.cleanupSpace(), std::nullopt);
+    for (StatTile *tile : page.outcomeView()->tiles())
+        EXPECT_FALSE(tile->isVisibleTo(&page)) << tile->caption().toStdString();
+    EXPECT_FALSE(shows(page.outcomeView(), u"free before"_s));
+    EXPECT_FALSE(page.outcomeView()->emptyTrashButton()->isVisibleTo(&page));
 }

@@ -1,10 +1,12 @@
 #include "CleanupUiFixture.h"
 
 #include "cleanup_ui/ScheduleView.h"
+#include "fixtures/KeyTyping.h"
 #include "widgets/CheckRow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -32,6 +34,14 @@ protected:
     QString programPath = u"/Applications/Vellumark.app/Contents/MacOS/Vellumark"_s;
 };
 
+// The dates of the US English locale for the life of the value.
+struct UsEnglish
+{
+    UsEnglish() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~UsEnglish() { QLocale::setDefault(before); }
+    const QLocale before;
+};
+
 } // namespace
 
 TEST_F(ScheduleViewTest, EveryIsBoundedByItsUnit)
@@ -47,6 +57,34 @@ TEST_F(ScheduleViewTest, EveryIsBoundedByItsUnit)
     };
     for (const auto &c : cases)
         EXPECT_EQ(ScheduledCleanupView::bounded({c.every, c.unit, 10}).every, c.stored) << c.every;
+}
+
+// What the user types into the number field is kept within the unit's range, stored and shown.
+TEST_F(ScheduleViewTest, ATypedNumberIsBoundedByItsUnit)
+{
+    const struct
+    {
+        Unit unit;
+        QString typed;
+        qint64 stored;
+    } cases[] = {
+        {Unit::Hours, u"100"_s, 72}, {Unit::Hours, u"80"_s, 72}, {Unit::Hours, u"-3"_s, 1},
+        {Unit::Hours, u"0"_s, 1},    {Unit::Hours, u"48"_s, 48}, {Unit::Days, u"100"_s, 30},
+        {Unit::Days, u"31"_s, 30},   {Unit::Days, u"0"_s, 1},    {Unit::Days, u"7"_s, 7},
+        {Unit::Weeks, u"45"_s, 30},  {Unit::Weeks, u"-12"_s, 1}, {Unit::Weeks, u"2"_s, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + " " + rawValue(c.unit).toStdString());
+        ScheduledCleanup::setSchedule({5, c.unit, 9}, defaults, Session::Real);
+        ScheduledCleanupView editor(defaults, agent(), Session::Real);
+        editor.show();
+        QSpinBox *field = editor.everyField();
+        field->selectAll();
+        KeyTyping::type(field, c.typed);
+        KeyTyping::press(field, Qt::Key_Return);
+        EXPECT_EQ(schedule(defaults), (Schedule{c.stored, c.unit, 9}));
+        EXPECT_EQ(field->text(), QString::number(c.stored));
+    }
 }
 
 TEST_F(ScheduleViewTest, StartsFromTheStoredSettingsAndStoresEveryChange)
@@ -159,10 +197,13 @@ TEST_F(ScheduleViewTest, RefusalStaysThroughTurnOffAndStatusShowsTheLastRun)
     EXPECT_TRUE(partly.failureLabel()->isVisible());
 
     on = true;
-    defaults.setValue(QString::fromUtf16(Key::lastRun), QDateTime::currentDateTimeUtc());
+    const UsEnglish english;
+    const QDateTime local(QDate(2025, 3, 14), QTime(9, 26));
+    defaults.setValue(QString::fromUtf16(Key::lastRun), local.toUTC());
     ScheduledCleanupView ran(defaults, agent(), Session::Real);
     ran.show();
     ASSERT_TRUE(ran.lastRunLabel()->isVisible());
-    EXPECT_TRUE(ran.lastRunLabel()->text().startsWith(u"Last ran "_s));
-    EXPECT_TRUE(ran.lastRunLabel()->text().endsWith(u". "_s)) << "no result stored";
+    // An abbreviated date and a shortened time; no result stored.
+    EXPECT_EQ(ran.lastRunLabel()->text(),
+              u"Last ran Mar 14, 2025 "_s + QLocale().toString(QTime(9, 26), QLocale::ShortFormat) + u". "_s);
 }

@@ -8,6 +8,7 @@
 #include "fixtures/MacHome.h"
 #include "fixtures/WindowFixture.h"
 #include "widgets/CheckRow.h"
+#include "widgets/FigureLabel.h"
 #include "widgets/LazyColumn.h"
 #include "widgets/SegmentedControl.h"
 
@@ -41,7 +42,7 @@ QStringList rowDates(const WiFiNetworksView &view)
 {
     QStringList dates;
     for (QWidget *row : view.rows()->builtRows()) {
-        const QLabel *date = row->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+        const FigureLabel *date = row->findChild<FigureLabel *>(QString(), Qt::FindDirectChildrenOnly);
         dates.append(date && date->isVisibleTo(row) ? date->text() : u"-"_s);
     }
     return dates;

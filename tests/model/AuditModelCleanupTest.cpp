@@ -133,6 +133,53 @@ TEST_F(AuditModelCleanup, AnAuditRunningWhenTheCleanupEndsIsReplacedByOneReadAft
     EXPECT_FALSE(model.errorMessage());
 }
 
+// From the start of a clean-up until the audit after it has ended, a clean-up or an audit runs:
+// whoever waits for the model to be idle waits for the record of what changed.
+TEST_F(AuditModelCleanup, SomethingRunsUntilTheAuditAfterTheCleanupHasEnded)
+{
+    const struct
+    {
+        bool auditRunning;  // an audit still busy when the clean-up ends, which makes way
+        QStringList states; // cleaning and running after every change of either
+    } cases[] = {
+        {false, {u"C -"_s, u"C R"_s, u"- R"_s, u"- -"_s}},
+        {true, {u"C R"_s, u"- R"_s, u"- -"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.auditRunning ? "an audit running" : "no audit running");
+        Fixture::writeFile(home.path(u"old.txt"_s), QByteArray(5000, 'x'));
+        audit();
+        const QList<CleanupPlan> plans = measuredPlans();
+        model.setLastCleanup(std::nullopt);
+        const int runsBefore = runs();
+        if (c.auditRunning) {
+            Fixture::writeFile(dir.filePath(u"hold"_s), {});
+            model.start();
+            ASSERT_TRUE(waitFor([&] { return runs() == runsBefore + 1; }));
+        }
+
+        QObject context;
+        QStringList states;
+        std::optional<bool> recordedWhenIdle;
+        const auto record = [&] {
+            states.append(u"%1 %2"_s.arg(model.isCleaning() ? u"C"_s : u"-"_s, model.isRunning() ? u"R"_s : u"-"_s));
+            if (!model.isCleaning() && !model.isRunning() && !recordedWhenIdle)
+                recordedWhenIdle = model.lastCleanup().has_value();
+        };
+        QObject::connect(&model, &AuditModel::isCleaningChanged, &context, record);
+        QObject::connect(&model, &AuditModel::isRunningChanged, &context, record);
+        QObject::connect(&model, &AuditModel::cleanupOutcomeChanged, &context,
+                         [this] { QFile::remove(dir.filePath(u"hold"_s)); });
+        model.performCleanup(plans);
+        ASSERT_TRUE(waitFor([&] { return recordedWhenIdle.has_value(); }));
+
+        EXPECT_EQ(states, c.states);
+        EXPECT_TRUE(*recordedWhenIdle) << "idle before the audit after the clean-up had ended";
+        EXPECT_EQ(runs(), runsBefore + (c.auditRunning ? 2 : 1));
+        EXPECT_FALSE(model.errorMessage());
+    }
+}
+
 TEST_F(AuditModelCleanup, EmptyTrashReviewAndDemoMode)
 {
     model.reviewEmptyTrash();

@@ -74,8 +74,20 @@ TEST_F(AuditModelHandOver, TicksAreKeptSortedAcrossModels)
     EXPECT_EQ(next.handOverTicked(), (QSet<QString>{u"backup"_s, u"music"_s, u"retired-step"_s}));
     next.setHandOverTicked({});
     EXPECT_TRUE(defaults.contains(u"handOverTicked"_s));
-    EXPECT_TRUE(stored().toStringList().isEmpty());
+    EXPECT_EQ(defaults.texts(u"handOverTicked"_s), QStringList());
     EXPECT_TRUE(AuditModel(defaults).handOverTicked().isEmpty());
+}
+
+// The ticks a new start of the application reads are the ones ticked, however many.
+TEST_F(AuditModelHandOver, TicksReadBackInTheNextProcess)
+{
+    const QSet<QString> cases[] = {{}, {u"music"_s}, {u"music"_s, u"backup"_s, u"erase"_s}, {u"icloud"_s}};
+    for (const QSet<QString> &ticked : cases) {
+        SCOPED_TRACE(QStringList(ticked.cbegin(), ticked.cend()).join(u' ').toStdString());
+        AuditModel(defaults).setHandOverTicked(ticked);
+        Defaults next(std::make_unique<QSettings>(dir.filePath(u"defaults.ini"_s), QSettings::IniFormat));
+        EXPECT_EQ(AuditModel(next).handOverTicked(), ticked);
+    }
 }
 
 TEST_F(AuditModelHandOver, DemoModeTicksOnScreenOnly)

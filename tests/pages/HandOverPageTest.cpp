@@ -76,7 +76,8 @@ TEST_F(HandOverPageTest, ChecksDecideSomeStepsAndTicksTheOthers)
     card(u"backup"_s)->doneBox()->click();
     card(u"cleanup"_s)->doneBox()->click();
     EXPECT_EQ(page.progressText()->text(), u"3 of 7 done"_s);
-    EXPECT_EQ(page.progressBar()->value(), 3);
+    // The bar moves to three of seven steps.
+    EXPECT_TRUE(waitFor([&] { return page.progressBar()->value() * 7 == page.progressBar()->maximum() * 3; }));
     EXPECT_EQ(defaults.value(u"handOverTicked"_s).toStringList(),
               (QStringList{u"backup"_s, u"cleanup"_s, u"icloud"_s}));
 

@@ -3,6 +3,9 @@
 #include "pages/PhotoList.h"
 #include "pages/PhotoLocationsPage.h"
 #include "pages/PhotoRow.h"
+#include "widgets/FigureLabel.h"
+#include "widgets/Motion.h"
+#include "widgets/Theme.h"
 #include "fakes/FakeTools.h"
 #include "fixtures/MouseClick.h"
 #include "fixtures/PhotoFixtures.h"
@@ -194,6 +197,24 @@ TEST_F(PhotoLocationsPageTest, TheBannerFollowsTheMessage)
     EXPECT_TRUE(waitFor([&] { return !page->banner()->isVisible(); }));
 }
 
+TEST_F(PhotoLocationsPageTest, TheBannerComesAndGoesOnTheSpringOrAtOnceWithReduceMotion)
+{
+    for (const bool reduce : {false, true}) {
+        Theme::setReduceMotion(reduce);
+        const auto page = pageWith({});
+        page->show();
+        model.setPhotoCopyMessage(u"Made a copy without location in Shared."_s);
+        EXPECT_EQ(Motion::isPlaying(page.get(), u"banner"_s), !reduce);
+        EXPECT_TRUE(page->banner()->isVisible());
+        EXPECT_TRUE(waitFor([&] { return !Motion::isPlaying(page.get()); }));
+        EXPECT_TRUE(page->banner()->isVisible());
+        model.setPhotoCopyMessage(std::nullopt);
+        EXPECT_EQ(page->banner()->isVisible(), !reduce) << "it fades before it goes";
+        EXPECT_TRUE(waitFor([&] { return !page->banner()->isVisible(); }));
+    }
+    Theme::setReduceMotion(false);
+}
+
 TEST_F(PhotoLocationsPageTest, ADropPassesOnOnlyPhotos)
 {
     const QList<QUrl> dropped{
@@ -206,4 +227,25 @@ TEST_F(PhotoLocationsPageTest, ADropPassesOnOnlyPhotos)
     EXPECT_EQ(PhotoDropZone::photos(dropped),
               (QList<QUrl>{dropped[0], dropped[4]}));
     EXPECT_TRUE(PhotoDropZone::photos({dropped[1]}).isEmpty());
+}
+
+TEST_F(PhotoLocationsPageTest, TheBannersArrivalFrameByFrame)
+{
+    // Set VELLUMARK_SCREENSHOT_DIR to keep the frames for a look.
+    QTemporaryDir fallback;
+    const QString folder = qEnvironmentVariableIsSet("VELLUMARK_SCREENSHOT_DIR")
+                               ? qEnvironmentVariable("VELLUMARK_SCREENSHOT_DIR")
+                               : fallback.path();
+    const auto page = pageWith({});
+    page->show();
+    model.setPhotoCopyMessage(u"Made 3 copies without location in Shared."_s);
+    SpringAnimation *banner = Motion::playing(page.get(), u"banner"_s);
+    ASSERT_NE(banner, nullptr);
+    banner->pause();
+    for (const int ms : {0, 60, 120, 200, 320, banner->duration()}) {
+        banner->setCurrentTime(ms);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(page->grab(QRect(0, 0, 800, 420)).toImage().save(QDir(folder).filePath(u"banner-%1ms.png"_s.arg(ms, 3, 10, QChar(u'0')))));
+    }
+    EXPECT_TRUE(page->banner()->isVisible());
 }

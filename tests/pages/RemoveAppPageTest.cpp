@@ -1,4 +1,5 @@
 #include "fixtures/MacHome.h"
+#include "fixtures/Printable.h"
 #include "fixtures/TempHome.h"
 #include "fixtures/WaitFor.h"
 #include "model/AuditModel.h"
@@ -67,17 +68,26 @@ TEST_F(RemoveAppPageTest, FilterAndDropTakeTheRightApps)
     EXPECT_EQ(RemoveAppPage::shownApps(apps, u"safari"_s), (QList<QUrl>{apps.at(0), apps.at(2)}));
     EXPECT_EQ(RemoveAppPage::shownApps(apps, u"app"_s), QList<QUrl>());  // the extension is not part of the name
 
-    const std::pair<QStringList, std::optional<QString>> drops[] = {
-        {{u"/Applications/Notebook.app"_s, u"/Applications/Sync.app"_s}, u"/Applications/Notebook.app"_s},
-        {{u"/Applications/Notebook.APP"_s}, std::nullopt},
-        {{u"/Users/ann/notes.txt"_s, u"/Applications/Sync.app"_s}, std::nullopt},
+    // A bundle dragged from the Finder arrives as a folder's URL, ending in "/".
+    const std::pair<QList<QUrl>, std::optional<QString>> drops[] = {
+        {{QUrl(u"file:///Applications/Safari.app/"_s)}, u"/Applications/Safari.app"_s},
+        {{QUrl(u"file:///Applications/Safari.app"_s)}, u"/Applications/Safari.app"_s},
+        {{QUrl(u"file:///Applications/My%20Tools.app//"_s)}, u"/Applications/My Tools.app"_s},
+        {urls({u"/Applications/Notebook.app"_s, u"/Applications/Sync.app"_s}), u"/Applications/Notebook.app"_s},
+        {{QUrl(u"file:///Users/ann/Folder/"_s)}, std::nullopt},
+        {{QUrl(u"file:///Users/ann/notes.txt"_s)}, std::nullopt},
+        {{QUrl(u"file:///"_s)}, std::nullopt},
+        {{QUrl(u"https://example.com/Safari.app/"_s)}, std::nullopt},
+        {urls({u"/Applications/Notebook.APP"_s}), std::nullopt},
+        {urls({u"/Users/ann/notes.txt"_s, u"/Applications/Sync.app"_s}), std::nullopt},
         {{}, std::nullopt},
     };
     for (const auto &[dropped, chosen] : drops) {
-        const std::optional<QUrl> app = RemoveAppPage::droppedApp(urls(dropped));
-        EXPECT_EQ(app.has_value(), chosen.has_value());
+        const std::optional<QUrl> app = RemoveAppPage::droppedApp(dropped);
+        const QString first = dropped.isEmpty() ? QString() : dropped.first().toString();
+        EXPECT_EQ(app.has_value(), chosen.has_value()) << printable(first);
         if (app && chosen) {
-            EXPECT_EQ(app->toLocalFile(), *chosen);
+            EXPECT_EQ(app->toLocalFile(), *chosen) << printable(first);
         }
     }
 }

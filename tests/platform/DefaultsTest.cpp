@@ -4,8 +4,9 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
-
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -66,6 +67,42 @@ TEST_F(DefaultsTest, VolatileValuesWinAndAreNeverStored)
     Defaults reopened(openStore());
     EXPECT_TRUE(reopened.contains(QStringLiteral("hasSeenWelcome")));
     EXPECT_FALSE(reopened.boolValue(QStringLiteral("hasSeenWelcome")));
+}
+
+// What a new process reads of a list is what was written: an ini store keeps a list of one as
+// its text and a list of none as no value at all.
+TEST_F(DefaultsTest, ListsReadBackAsWrittenInANewProcess)
+{
+    const QStringList cases[] = {
+        {},
+        {u"backup"_s},
+        {u"backup"_s, u"music"_s, u"sign-out"_s},
+        {u"Jane's phone, kitchen"_s},
+        {u" leading and trailing "_s},
+        {u"a, b"_s, u"c;d"_s, u"e = f"_s, u"\"quoted\""_s, u"@at"_s},
+    };
+    for (const QStringList &written : cases) {
+        SCOPED_TRACE(written.join(u'|').toStdString());
+        {
+            Defaults defaults(openStore());
+            EXPECT_TRUE(defaults.setTexts(u"list"_s, written));
+            EXPECT_EQ(defaults.texts(u"list"_s), written);
+        }
+        EXPECT_EQ(Defaults(openStore()).texts(u"list"_s), written);
+    }
+}
+
+TEST_F(DefaultsTest, AnythingButAListOfTextsReadsAsNoList)
+{
+    Defaults defaults(openStore());
+    EXPECT_EQ(defaults.texts(u"list"_s), std::nullopt) << "absent";
+    const QVariant mistyped[] = {QVariant(7), QVariant(true), QVariant(QVariantList{u"a"_s, 2})};
+    for (const QVariant &value : mistyped) {
+        defaults.setVolatileValue(u"list"_s, value);
+        EXPECT_EQ(defaults.texts(u"list"_s), std::nullopt) << value.typeName();
+    }
+    defaults.setVolatileValue(u"list"_s, QVariantList{u"a"_s, u"b"_s});
+    EXPECT_EQ(defaults.texts(u"list"_s), (QStringList{u"a"_s, u"b"_s}));
 }
 
 } // namespace

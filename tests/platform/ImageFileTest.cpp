@@ -111,3 +111,34 @@ TEST(ImageFile, CopiesWithoutLocationKeepAllElseForEveryReader)
         EXPECT_LT(pixels.pixelColor(79, 30).red(), 100);
     }
 }
+
+// A camera wrote an entry of no known type among the others of its first directory. Other readers skip
+// it there, but take a directory whose first entry is such for damaged and read none of it: the copies
+// must keep the orientation and the way to the date taken where they find them.
+TEST(ImageFile, CopiesOfAPhotoWithAnEntryOfNoKnownTypeStayReadableByOthers)
+{
+    TempHome home;
+    PhotoFixtures::Tags tags = portrait();
+    tags.exif.append({"Exif.Image.XResolution", u"72/1"_s});
+    const QString photo = home.path(u"camera.jpg"_s);
+    PhotoFixtures::write(photo, tags);
+    PhotoFixtures::damageExifEntry(photo, 0x011a);
+    ASSERT_EQ(PhotoFixtures::otherReader(photo).value(u"IFD0:Orientation"_s).toInt(), 6);
+
+    const std::pair<const char *, std::function<std::optional<QByteArray>(const QByteArray &)>> ways[] = {
+        {"lossless", ImageFile::withoutGPS},
+        {"reencoded", ImageFile::reencoded},
+    };
+    for (const auto &[name, copy] : ways) {
+        SCOPED_TRACE(name);
+        const std::optional<QByteArray> copied = copy(contents(photo));
+        ASSERT_TRUE(copied);
+        const QString path = home.path(u"copy-%1.jpg"_s.arg(QLatin1StringView(name)));
+        Fixture::writeFile(path, *copied);
+        const QJsonObject read = PhotoFixtures::otherReader(path);
+        EXPECT_EQ(read.value(u"IFD0:Orientation"_s).toInt(), 6);
+        EXPECT_EQ(read.value(u"ExifIFD:DateTimeOriginal"_s).toString(), kTaken);
+        EXPECT_EQ(read.value(u"IFD0:Make"_s).toString(), u"SONY"_s);
+        EXPECT_EQ(locationTags(read), QStringList());
+    }
+}

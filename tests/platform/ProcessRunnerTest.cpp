@@ -1,8 +1,16 @@
 #include "platform/ProcessRunner.h"
 #include "platform/ToolPaths.h"
 #include "platform/SystemPaths.h"
+#include "fixtures/WaitFor.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +66,43 @@ TEST(ProcessRunner, InputIsWrittenAndClosed)
     const ProcessResult result = ProcessRunner::run(QStringLiteral("/bin/cat"), {},
                                                     {.channels = ProcessRunner::Channels::Separate, .input = QByteArray("piped"), .discardErr = false});
     EXPECT_EQ(result.out, QStringLiteral("piped"));
+}
+
+// Gone, or a zombie left for a parent that does not reap it.
+bool isGone(pid_t pid)
+{
+    if (::kill(pid, 0) == -1 && errno == ESRCH)
+        return true;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    return stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ");
+}
+
+TEST(ProcessRunner, ABoundedToolStillRunningAtItsLimitIsEndedWithWhatItStarted)
+{
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath(QStringLiteral("child"));
+    // Reading a pipe no one writes to never ends; so does the child left waiting on it.
+    const QString script = QStringLiteral("mkfifo '%1/pipe'; sleep 100000 & echo $! > '%2'; cat '%1/pipe'")
+                               .arg(dir.path(), pidFile);
+    ProcessRunner::Options options;
+    options.limit = std::chrono::milliseconds(200);
+    const ProcessResult result = ProcessRunner::run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, options);
+    EXPECT_TRUE(result.started);
+    EXPECT_TRUE(result.timedOut);
+    EXPECT_NE(result.status, 0);
+
+    QFile file(pidFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto child = static_cast<pid_t>(file.readAll().trimmed().toLongLong());
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(waitFor([&] { return isGone(child); }));
+
+    const ProcessResult quick = ProcessRunner::run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf done")},
+                                                   {.channels = {}, .input = {}, .discardErr = false,
+                                                    .limit = std::chrono::minutes(1)});
+    EXPECT_FALSE(quick.timedOut);
+    EXPECT_EQ(quick.status, 0);
+    EXPECT_EQ(quick.out, QStringLiteral("done"));
 }
 
 TEST(ToolPaths, OverrideAndReset)

@@ -15,7 +15,40 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The home kit's apps over a private system root; ps names the running player, Spotlight is missing.
+// What "lsregister -dump" prints for bundles with these identifiers: a header, then one record
+// each, in the layout of recent systems and, every other one, of older ones (tab-indented, the
+// record's number on its "bundle id:" line).
+QString registryDump(const QStringList &ids)
+{
+    QString dump = u"Checking data integrity......done.\nStatus: Database is seeded.\nStatus: Preferences are loaded.\n"_s;
+    const QString rule = QString(80, u'-') + u'\n';
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const QString id = ids.at(i);
+        const QString name = id.section(u'.', -1);
+        dump += rule;
+        if (i % 2 == 0) {
+            dump += u"path:                       /Applications/%1.app (0x%2)\n"
+                    "name:                       %1\n"
+                    "identifier:                 %3 (0x%4)\n"
+                    "canonical id:               %5 (0x%6)\n"
+                    "version:                    1.0 ({length = 32, bytes = 0x01000000 00000000 00000000 00000000 ... })\n"
+                    "claimed schemes:            %1:\n"_s.arg(name, QString::number(0x1a00 + i, 16), id,
+                                                            QString::number(0x8c00 + 2 * i, 16), id.toLower(),
+                                                            QString::number(0x8c01 + 2 * i, 16));
+        } else {
+            dump += u"bundle\tid:            %1\n\tpath:          /Applications/%2.app\n\tname:          %2\n"
+                    "\tidentifier:    %3 (0x8000%4)\n\tcanonical id:  %5 (0x8000%6)\n"_s.arg(
+                        QString::number(1500 + i), name, id, QString::number(0x46bc + i, 16), id.toLower(),
+                        QString::number(0x4708 + i, 16));
+        }
+        dump += u"claim id:                   %1 document (0x59%2)\nbundle:                     %1 (0x1a%2)\n"_s.arg(
+            name, QString::number(10 + i));
+    }
+    return dump + rule;
+}
+
+// The home kit's apps over a private system root; ps names the running player, Spotlight is
+// missing and the application registry lists the system's own apps and the installed ones.
 struct AppsHome
 {
     AppsHome()
@@ -24,6 +57,8 @@ struct AppsHome
         apps = MacHome::apps(home.root(), root.path());
         tools.fake(Tool::Ps, apps.psOutput);
         tools.missing(Tool::Mdfind);
+        tools.fake(Tool::Lsregister, registryDump({u"com.apple.Safari"_s, u"com.apple.finder"_s, u"com.example.editor"_s,
+                                                   u"org.sample.sync"_s, u"org.sample.notebook"_s}));
     }
     ~AppsHome() { SystemPaths::setRootForTesting({}); }
 
@@ -163,22 +198,70 @@ TEST(LeftoverFinder, AsksTheSystemOnceAboutCandidatesOfVendorsWithNothingInstall
     EXPECT_TRUE(empty.find().isEmpty());
 }
 
-TEST(LeftoverFinder, SpotlightNamesTheAppsItKnows)
+TEST(LeftoverFinder, TheRegistryDecidesAndSpotlightCanOnlyAdd)
 {
     QTemporaryDir root;
     FakeTools tools;
-    const QString known = MacHome::appBundle(root.filePath(u"Elsewhere/Known.app"_s), u"Org.Known.App"_s, u"Known"_s);
-    tools.fake(Tool::Mdfind, known + u"\n"_s + root.filePath(u"gone.app"_s) + u"\n"_s);
-    QStringList ids{u"org.known.app"_s, u"bad\" || true"_s};
+    const QString spotted = MacHome::appBundle(root.filePath(u"Elsewhere/Spotted.app"_s), u"Org.Spotted.App"_s, u"Spotted"_s);
+    tools.fake(Tool::Lsregister, registryDump({u"com.apple.Safari"_s, u"Org.Registered.App"_s, u"net.old.Layout"_s}));
+    tools.fake(Tool::Mdfind, spotted + u"\n"_s + root.filePath(u"gone.app"_s) + u"\n"_s);
+    QStringList ids{u"org.registered.app"_s, u"net.old.layout"_s, u"org.spotted.app"_s, u"bad\" || true"_s};
     for (int i = 0; i < 150; ++i)
         ids.append(u"org.many.app%1"_s.arg(i));
 
-    EXPECT_EQ(AppBundle::known(ids, root.path()), (QSet<QString>{u"org.known.app"_s}));
+    EXPECT_EQ(AppBundle::known(ids),
+              (QSet<QString>{u"org.registered.app"_s, u"net.old.layout"_s, u"org.spotted.app"_s}));
+    ASSERT_EQ(tools.calls(Tool::Lsregister), (QList<QStringList>{{u"-dump"_s}}));
+    // Spotlight is asked only about what the registry does not list.
     const QList<QStringList> calls = tools.calls(Tool::Mdfind);
     ASSERT_EQ(calls.size(), 2);  // 151 plain identifiers, 100 a query
-    EXPECT_TRUE(calls.first().first().startsWith(u"kMDItemCFBundleIdentifier == \"org.known.app\"c || "_s));
-    for (const QStringList &call : calls)
+    EXPECT_TRUE(calls.first().first().startsWith(u"kMDItemCFBundleIdentifier == \"org.spotted.app\"c || "_s));
+    for (const QStringList &call : calls) {
         EXPECT_FALSE(call.first().contains(u"bad"_s));
+        EXPECT_FALSE(call.first().contains(u"registered"_s));
+    }
+
+    // Spotlight silent or missing: the registry alone.
+    tools.fake(Tool::Mdfind);
+    EXPECT_EQ(AppBundle::known(ids), (QSet<QString>{u"org.registered.app"_s, u"net.old.layout"_s}));
+    tools.missing(Tool::Mdfind);
+    EXPECT_EQ(AppBundle::known(ids), (QSet<QString>{u"org.registered.app"_s, u"net.old.layout"_s}));
+}
+
+// An app the registry knows, outside every walked folder, while Spotlight says nothing: not a
+// leftover. A registry that can't be asked: nothing is offered.
+TEST(LeftoverFinder, OnlyTheRegistryTellsADeletedAppFromAnInstalledOne)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(FakeTools &)> registry;
+        QStringList found;
+    };
+    const QStringList everyLeftover{u"com.gone.writer"_s, u"com.tinyspeck.slackmacgap"_s, u"net.faded.viewer"_s,
+                                    u"io.lost.tool.agent"_s};
+    const Case cases[] = {
+        {"knows the viewer",
+         [](FakeTools &tools) { tools.fake(Tool::Lsregister, registryDump({u"com.apple.Safari"_s, u"Net.Faded.Viewer"_s})); },
+         {everyLeftover.at(0), everyLeftover.at(1), everyLeftover.at(3)}},
+        {"knows none of them", [](FakeTools &tools) { tools.fake(Tool::Lsregister, registryDump({u"com.apple.Safari"_s})); },
+         everyLeftover},
+        {"fails", [](FakeTools &tools) { tools.fake(Tool::Lsregister, registryDump({u"com.apple.Safari"_s}), 1); }, {}},
+        {"is missing", [](FakeTools &tools) { tools.missing(Tool::Lsregister); }, {}},
+        {"answers nothing", [](FakeTools &tools) { tools.fake(Tool::Lsregister); }, {}},
+        {"lists no bundle",
+         [](FakeTools &tools) { tools.fake(Tool::Lsregister, u"Checking data integrity......done.\n"_s); }, {}},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        AppsHome mac;
+        mac.tools.fake(Tool::Mdfind);
+        test.registry(mac.tools);
+        QStringList found;
+        for (const Leftover &leftover : LeftoverFinder::live(mac.home.root()).find())
+            found.append(leftover.bundleID);
+        EXPECT_EQ(printable(found), printable(test.found));
+    }
 }
 
 TEST(LeftoverFinder, PlanMovesEveryLocationToTheTrash)

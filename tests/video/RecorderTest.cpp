@@ -315,6 +315,15 @@ TEST(RecorderRecording, ASheetIsDrawnInItsPlaceAndNotSampled)
     keep(picture, QStringLiteral("grab-with-sheet"));
     EXPECT_EQ(picture.pixelColor(2 * (360 + 200), 2 * (52 + 150)), QColor(0, 200, 0));
     EXPECT_NE(picture.pixelColor(2 * 300, 2 * 300), QColor(0, 200, 0));
+    // It stands apart from the page below as on screen: an edge around it, a shadow under it.
+    const QColor page = picture.pixelColor(2 * 100, 2 * 600);
+    auto darker = [](QColor pixel, QColor than) {
+        return std::max({than.red() - pixel.red(), than.green() - pixel.green(), than.blue() - pixel.blue()});
+    };
+    EXPECT_GE(darker(picture.pixelColor(2 * 360, 2 * 202), QColor(0, 200, 0)), 20) << "the left edge";
+    EXPECT_GE(darker(picture.pixelColor(2 * 560, 2 * (52 + 300) - 1), QColor(0, 200, 0)), 20) << "the bottom edge";
+    EXPECT_GE(darker(picture.pixelColor(2 * 560, 2 * (52 + 310)), page), 10) << "the shadow below";
+    EXPECT_GE(darker(picture.pixelColor(2 * 766, 2 * 202), page), 4) << "the shadow beside";
 
     // Even a missing picture counts for nothing while the sheet is up.
     std::unique_ptr<Recorder> recorder = openRecorder(folder.filePath(QStringLiteral("demo.mp4")), stage,

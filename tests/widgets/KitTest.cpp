@@ -3,6 +3,7 @@
 #include "widgets/Card.h"
 #include "widgets/CheckRow.h"
 #include "widgets/ElidedLabel.h"
+#include "widgets/FigureLabel.h"
 #include "widgets/FigureText.h"
 #include "widgets/LinkButton.h"
 #include "widgets/SegmentedControl.h"
@@ -173,6 +174,20 @@ TEST(Kit, FigureDigitsKeepOneWidth)
     FigureText eights(QStringLiteral("888.8 GB"));
     EXPECT_EQ(ones.sizeHint().width(), eights.sizeHint().width());
     EXPECT_LT(FigureText(QStringLiteral("11")).sizeHint().width(), ones.sizeHint().width());
+}
+
+TEST(Kit, FigureLabelsLayDigitsInTheCellsFiguresUse)
+{
+    const QString text = QStringLiteral("1,021.7 MB");
+    FigureLabel label(text);
+    FigureText figure(text);
+    EXPECT_EQ(label.sizeHint().width(), figure.sizeHint().width());
+    const QFontMetrics metrics = label.fontMetrics();
+    // A size and a date with every digit swapped for another take the same width.
+    for (const auto &[one, other] : {std::pair{QStringLiteral("1.1 GB"), QStringLiteral("8.0 GB")},
+                                     std::pair{QStringLiteral("Mar 1, 2011"), QStringLiteral("Mar 8, 2098")}})
+        EXPECT_EQ(FigureLabel::textWidth(metrics, one), FigureLabel::textWidth(metrics, other)) << one.toStdString();
+    EXPECT_EQ(FigureLabel::textWidth(metrics, QStringLiteral("1")), FigureLabel::digitCell(metrics));
 }
 
 TEST(Kit, FigureRollsANewValueIntoPlaceOnlyWhenMotionIsAllowed)

@@ -120,17 +120,27 @@ TEST_F(CleanupRoadTest, TickReviewClearAndSeeTheResultOnThePage)
     EXPECT_FALSE(result->tiles().at(0)->value().isEmpty());
     EXPECT_FALSE(result->tiles().at(1)->value().isEmpty());
 
-    // Audited again: the cache is gone and the history holds no visits; the database kept its
-    // other tables.
-    QString historyValue;
+    // Audited again: the cache is gone and the history, emptied, holds no traces, so its plan is
+    // no longer offered and the changes tell it was cleared; the database kept its other tables.
+    const Finding *historyAfter = nullptr;
     for (const ReportSection &section : model.sections()) {
         for (const Finding &finding : section.findings) {
             EXPECT_NE(finding.label, cache);
             if (finding.label == history)
-                historyValue = finding.value;
+                historyAfter = &finding;
         }
     }
-    EXPECT_TRUE(historyValue.contains(u"0 visits"_s)) << historyValue.toStdString();
+    ASSERT_NE(historyAfter, nullptr);
+    EXPECT_EQ(historyAfter->status, FindingStatus::missing);
+    EXPECT_EQ(historyAfter->value, u"0"_s);
+    for (const CleanupPlan &plan : model.cleanupPlans())
+        EXPECT_NE(plan.title, history);
+    QStringList changes;
+    for (const AuditChange &change : model.changesSinceLast()) {
+        if (change.label == history)
+            changes << change.text;
+    }
+    EXPECT_EQ(changes, QStringList{u"Cleared, was 12 visits"_s});
     const QString database = paths.chromium.first().history;
     EXPECT_EQ(sqlite(database, u"PRAGMA integrity_check;"_s), u"ok"_s);
     EXPECT_EQ(sqlite(database, u"SELECT count(*) FROM urls;"_s), u"0"_s);

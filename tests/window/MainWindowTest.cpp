@@ -422,6 +422,28 @@ TEST_F(MainWindowTest, StartingOnAPageKeepsThePage)
     EXPECT_EQ(model.selection(), u"wifi"_s);
 }
 
+TEST_F(MainWindowTest, AtTheSmallestSizeEveryPageShowsEveryToolbarButton)
+{
+    window.resize(window.minimumSize());
+    ASSERT_TRUE(waitFor([this] { return window.size() == QSize(860, 540); }));
+    MainToolbar *bar = window.toolbar();
+    for (const PageRegistry::Page &page : PageRegistry::all()) {
+        model.setSelection(page.id.toString());
+        settle();
+        QCoreApplication::processEvents();
+        for (QAction *item : bar->actions()) {
+            QWidget *widget = bar->widgetForAction(item);
+            if (!item->isVisible() || !widget || widget == bar->subtitle())
+                continue;
+            // A button the bar had no room for is hidden and listed behind its chevron instead.
+            EXPECT_TRUE(widget->isVisible()) << page.id.toString().toStdString() << ": " << widget->metaObject()->className();
+            EXPECT_TRUE(bar->rect().contains(widget->geometry())) << page.id.toString().toStdString();
+        }
+        const QRect subtitle = bar->subtitle()->geometry();
+        EXPECT_TRUE(bar->rect().contains(subtitle)) << page.id.toString().toStdString();
+    }
+}
+
 TEST_F(MainWindowTest, AccessBannerHidesWhileAnAuditRuns)
 {
     BannerStrip *banners = window.detail()->banners();

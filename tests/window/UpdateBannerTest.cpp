@@ -1,6 +1,8 @@
 #include "window/UpdateBanner.h"
 #include "updater/Updater.h"
+#include "widgets/LinkButton.h"
 
+#include <QDesktopServices>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -84,4 +86,52 @@ TEST_F(UpdateBannerTest, OkClearsBothMessages)
     EXPECT_EQ(banner.messageText()->textFormat(), Qt::PlainText);
 }
 
+// Stands in for the system's browser: keeps every address it is asked to open.
+class FakeBrowser : public QObject
+{
+    Q_OBJECT
+
+public:
+    FakeBrowser() { QDesktopServices::setUrlHandler(u"https"_s, this, "open"); }
+    ~FakeBrowser() override { QDesktopServices::unsetUrlHandler(u"https"_s); }
+
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { opened << url; }
+};
+
+TEST(UpdateBannerDownloadTest, TheReleaseRowLinksToTheSitesDownloadPage)
+{
+    const struct
+    {
+        const char *website;
+        const char *page;
+    } cases[] = {
+        {"https://example.com/", "https://example.com/download/"},
+        {"https://example.com/shop", "https://example.com/shop/download/"},
+    };
+    for (const auto &c : cases) {
+        Updater::Setup setup;
+        setup.website = QUrl(QString::fromUtf8(c.website));
+        Updater updater(setup);
+        UpdateBanner banner(updater);
+        banner.show();
+        EXPECT_FALSE(banner.downloadLink()->isVisible()) << c.website << ": nothing to download yet";
+
+        updater.setAvailable(Updater::Release{.version = u"2.1"_s, .notes = u"Faster audits."_s});
+        ASSERT_TRUE(banner.downloadLink()->isVisible()) << c.website;
+        EXPECT_EQ(banner.downloadLink()->text(), u"Download…"_s);
+        // Below the second line of the release row.
+        EXPECT_GT(banner.downloadLink()->mapTo(&banner, QPoint()).y(),
+                  banner.releaseDetail()->mapTo(&banner, QPoint()).y());
+
+        FakeBrowser browser;
+        banner.downloadLink()->click();
+        EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(QString::fromUtf8(c.page))}) << c.website;
+    }
+}
+
 } // namespace
+
+#include "UpdateBannerTest.moc"

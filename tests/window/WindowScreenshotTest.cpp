@@ -262,7 +262,8 @@ TEST_F(WindowScreenshotTest, CleanupScreensLightAndDark)
     }
 }
 
-// Scrolled at the minimum size, with a tick box reached by Tab: the overlay bar and the ring.
+// At the minimum size: the Word Search page, then scrolled, with a tick box reached by Tab: the
+// overlay bar and the ring.
 TEST_F(WindowScreenshotTest, FocusAndScrollBarAtTheMinimumSize)
 {
     QDir().mkpath(folder);
@@ -273,6 +274,9 @@ TEST_F(WindowScreenshotTest, FocusAndScrollBarAtTheMinimumSize)
         MainWindow window(fresh);
         window.resize(window.minimumSize());
         window.show();
+        // The status text gives way to the toolbar's buttons.
+        fresh.setSelection(u"search"_s);
+        shoot(window, u"word-search-small"_s + (scheme == Theme::Scheme::Light ? u"-light"_s : u"-dark"_s));
         fresh.start();
         ASSERT_TRUE(waitFor([&] { return fresh.runTask() && fresh.runTask()->isFinished() && !fresh.isRunning(); }));
         fresh.setSelection(u"cleanup"_s);

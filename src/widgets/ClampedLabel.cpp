@@ -1,0 +1,72 @@
+#include "widgets/ClampedLabel.h"
+
+#include <QEvent>
+
+using namespace Qt::StringLiterals;
+
+ClampedLabel::ClampedLabel(int lines, QWidget *parent) : QLabel(parent), m_lines(lines)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+void ClampedLabel::setFullText(const QString &text)
+{
+    if (text == m_full && m_clampedWidth >= 0)
+        return;
+    m_full = text;
+    m_clampedWidth = -1;
+    clamp();
+}
+
+void ClampedLabel::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    clamp();
+}
+
+void ClampedLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        m_clampedWidth = -1;
+        clamp();
+    }
+}
+
+// Measured once per width, text and font: a row that only moves or is set again costs nothing.
+void ClampedLabel::clamp()
+{
+    if (width() == m_clampedWidth)
+        return;
+    m_clampedWidth = width();
+    const QString shown = clamped(width());
+    if (shown != text())
+        setText(shown);
+    setToolTip(shown == m_full ? QString() : m_full);
+}
+
+QString ClampedLabel::clamped(int width) const
+{
+    if (width <= 0)
+        return m_full;
+    const QFontMetrics metrics(font());
+    const auto fits = [&](const QString &candidate) {
+        return metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, candidate).height()
+               <= metrics.lineSpacing() * m_lines;
+    };
+    if (fits(m_full))
+        return m_full;
+    // The longest cut that still fits, found by halving.
+    qsizetype low = 0;
+    qsizetype high = m_full.size();
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (fits(m_full.first(middle) + u"…"_s))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return m_full.first(low) + u"…"_s;
+}
