@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString shellQuoted(const QString &text)
@@ -16,6 +18,35 @@ QString shellQuoted(const QString &text)
 }
 
 } // namespace
+
+QString registryDump(const QStringList &ids)
+{
+    QString dump = u"Checking data integrity......done.\nStatus: Database is seeded.\nStatus: Preferences are loaded.\n"_s;
+    const QString rule = QString(80, u'-') + u'\n';
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const QString id = ids.at(i);
+        const QString name = id.section(u'.', -1);
+        dump += rule;
+        if (i % 2 == 0) {
+            dump += u"path:                       /Applications/%1.app (0x%2)\n"
+                    "name:                       %1\n"
+                    "identifier:                 %3 (0x%4)\n"
+                    "canonical id:               %5 (0x%6)\n"
+                    "version:                    1.0 ({length = 32, bytes = 0x01000000 00000000 00000000 00000000 ... })\n"
+                    "claimed schemes:            %1:\n"_s.arg(name, QString::number(0x1a00 + i, 16), id,
+                                                            QString::number(0x8c00 + 2 * i, 16), id.toLower(),
+                                                            QString::number(0x8c01 + 2 * i, 16));
+        } else {
+            dump += u"bundle\tid:            %1\n\tpath:          /Applications/%2.app\n\tname:          %2\n"
+                    "\tidentifier:    %3 (0x8000%4)\n\tcanonical id:  %5 (0x8000%6)\n"_s.arg(
+                        QString::number(1500 + i), name, id, QString::number(0x46bc + i, 16), id.toLower(),
+                        QString::number(0x4708 + i, 16));
+        }
+        dump += u"claim id:                   %1 document (0x59%2)\nbundle:                     %1 (0x1a%2)\n"_s.arg(
+            name, QString::number(10 + i));
+    }
+    return dump + rule;
+}
 
 FakeTools::FakeTools() = default;
 

@@ -6,6 +6,11 @@
 
 #include "platform/ToolPaths.h"
 
+// What "lsregister -dump" prints for bundles with these identifiers: a header, then one record
+// each, in the layout of recent systems and, every other one, of older ones (tab-indented, the
+// record's number on its "bundle id:" line).
+QString registryDump(const QStringList &ids);
+
 // Fake system tools: small shell scripts in a private folder that record each call's arguments
 // (one line per argument, each after a ">", a blank line after each call) and print canned output. While the object
 // lives, the tool-path table points the faked tools at them.

@@ -22,7 +22,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The model over the home kit's apps: a private system root, ps naming the running player and the
-// notebook, no Spotlight, a fake launchctl and an administrator that moves what it is given.
+// notebook, no Spotlight, the registry listing the installed apps, a fake launchctl and an
+// administrator that moves what it is given.
 class AuditModelApps : public testing::Test
 {
 protected:
@@ -35,6 +36,8 @@ protected:
         apps = MacHome::apps(home.root(), root.path());
         tools.fake(Tool::Ps, apps.psOutput + apps.notebook + u"/Contents/MacOS/Notebook\n"_s);
         tools.missing(Tool::Mdfind);
+        tools.fake(Tool::Lsregister, registryDump({u"com.apple.Safari"_s, u"com.apple.finder"_s, u"com.example.editor"_s,
+                                                   u"org.sample.sync"_s, u"org.sample.notebook"_s}));
         tools.fake(Tool::Launchctl);
         tools.fakeScript(Tool::Osascript, u"rm -f '%1' '%2'"_s.arg(apps.notebookProgramAgent, apps.notebookDaemon));
         const QString script = dir.filePath(u"mac-cairn-watch.sh"_s);
