@@ -4,6 +4,7 @@
 #include "model/AuditModel.h"
 #include "platform/ByteCount.h"
 #include "platform/Text.h"
+#include "widgets/BaselineRow.h"
 #include "widgets/LinkButton.h"
 #include "widgets/Motion.h"
 #include "widgets/PlainLabel.h"
@@ -13,10 +14,12 @@
 #include "widgets/Symbols.h"
 
 #include <QFrame>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -87,19 +90,36 @@ OutcomeView::OutcomeView(AuditModel &model, const Cleaner::Outcome &outcome, con
         m_expand = new LinkButton({});
         Theme::setTextStyle(m_expand, Theme::TextStyle::Callout);
         connect(m_expand, &LinkButton::clicked, this, [this] {
+            // Rows still fading out from the last press leave first.
+            Motion::finish(this, u"failures"_s);
             m_showAll = !m_showAll;
-            // The list grows or shrinks to its new height on the spring; rows that go are cut at once.
+            // The list springs to its new height; rows that go fade out on the way and leave at its end.
             const int from = m_failedBox->height();
-            showFailures();
-            const int to = m_failedBox->sizeHint().height();
+            QList<QGraphicsOpacityEffect *> going;
+            int to = 0;
+            if (m_showAll) {
+                showFailures();
+                to = m_failedBox->sizeHint().height();
+            } else {
+                showExpandTitle();
+                to = m_failed->itemAt(collapsedFailures - 1)->widget()->geometry().bottom() + 1;
+                for (int i = int(collapsedFailures); i < m_failed->count(); ++i) {
+                    QWidget *row = m_failed->itemAt(i)->widget();
+                    going.append(new QGraphicsOpacityEffect(row));
+                    row->setGraphicsEffect(going.last());
+                }
+            }
             Motion::play(
                 this, u"failures"_s,
-                [this, from, to](qreal progress) {
+                [this, from, to, going](qreal progress) {
                     m_failedBox->setFixedHeight(std::max(0, int(std::lround(from + (to - from) * progress))));
+                    for (QGraphicsOpacityEffect *fade : going)
+                        fade->setOpacity(std::clamp(1 - progress, 0.0, 1.0));
                 },
                 [this] {
                     m_failedBox->setMinimumHeight(0);
                     m_failedBox->setMaximumHeight(QWIDGETSIZE_MAX);
+                    showFailures();
                 });
         });
         column->addWidget(m_expand, 0, Qt::AlignLeft);
@@ -189,17 +209,24 @@ void OutcomeView::setSpace(const std::optional<CleanupSpace> &space)
 
 void OutcomeView::showFailures()
 {
-    while (QLayoutItem *item = m_failed->takeAt(0)) {
+    const qsizetype total = m_outcome.failed.size();
+    const int shown = int(m_showAll ? total : std::min(total, collapsedFailures));
+    while (m_failed->count() > shown) {
+        QLayoutItem *item = m_failed->takeAt(m_failed->count() - 1);
         delete item->widget();
         delete item;
     }
-    const qsizetype total = m_outcome.failed.size();
-    const qsizetype shown = m_showAll ? total : std::min(total, collapsedFailures);
-    for (qsizetype i = 0; i < shown; ++i)
+    for (int i = m_failed->count(); i < shown; ++i)
         m_failed->addWidget(
             resultRow(u"exclamationmark.triangle.fill"_s, m_outcome.failed.at(i), Theme::Color::Orange));
+    showExpandTitle();
+}
+
+void OutcomeView::showExpandTitle()
+{
     if (m_expand)
-        m_expand->setText(m_showAll ? Text::tr("Show fewer") : Text::fill(Text::tr("Show all %lld"), {qint64(total)}));
+        m_expand->setText(m_showAll ? Text::tr("Show fewer")
+                                    : Text::fill(Text::tr("Show all %lld"), {qint64(m_outcome.failed.size())}));
 }
 
 void OutcomeView::showSaveButton()

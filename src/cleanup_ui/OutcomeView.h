@@ -43,9 +43,12 @@ public:
     QPushButton *emptyTrashButton() const { return m_emptyTrash; }
     QPushButton *saveButton() const { return m_save; }
     const QList<StatTile *> &tiles() const { return m_tiles; }
+    // The rows of the failure list, those fading out on the way included.
+    QWidget *failureList() const { return m_failedBox; }
 
 private:
     void showFailures();
+    void showExpandTitle();
     void showSaveButton();
 
     AuditModel &m_model;

@@ -23,6 +23,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr int detailLines = 2;
+
 SymbolLabel *groupHeader(WizardCategory category)
 {
     auto *header = new SymbolLabel(WizardCategories::symbol(category), WizardCategories::title(category));
@@ -131,8 +133,9 @@ void WizardCheckStep::rebuild()
                 continue;
             m_groups->addWidget(groupHeader(category));
             for (const CleanupPlan &plan : plans) {
-                auto *row = new CheckRow(AuditText::label(plan.title), plan.detail);
+                auto *row = new CheckRow(AuditText::label(plan.title), plan.detail, detailLines);
                 row->setProperty("plan", plan.title);
+                Theme::setTextStyle(row->detailLabel(), Theme::TextStyle::Caption);
                 Theme::setTextStyle(row->titleLabel(), Theme::TextStyle::Body, QFont::Medium);
                 if (plan.isPermanent)
                     row->addTitleBadge(PageParts::permanentBadge(0));

@@ -1,24 +1,29 @@
 #include "widgets/CheckRow.h"
 
+#include "widgets/ClampedLabel.h"
 #include "widgets/PlainLabel.h"
 #include "widgets/Theme.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QVBoxLayout>
 
-CheckRow::CheckRow(const QString &title, const QString &detail, QWidget *parent)
+CheckRow::CheckRow(const QString &title, const QString &detail, int detailLines, QWidget *parent)
     : QWidget(parent),
       m_box(new QCheckBox),
       m_title(PlainLabel::wrapping(title)),
-      m_detail(PlainLabel::wrapping(detail, Theme::TextStyle::Callout)),
+      m_clamped(detailLines > 0 ? new ClampedLabel(detailLines) : nullptr),
       m_titleRow(new QHBoxLayout)
 {
+    m_detail = m_clamped ? m_clamped : PlainLabel::wrapping({});
+    m_detail->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+    Theme::setTextStyle(m_detail, Theme::TextStyle::Callout);
     Theme::setTextColor(m_detail, Theme::Color::Secondary);
-    m_detail->setVisible(!detail.isEmpty());
+    setDetail(detail);
     m_box->setAccessibleName(title);
-    m_box->setAccessibleDescription(detail);
     // The labels pass their clicks on to the row.
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_detail->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -78,14 +83,27 @@ void CheckRow::setTitle(const QString &title)
 
 QString CheckRow::detail() const
 {
-    return m_detail->text();
+    return m_clamped ? m_clamped->fullText() : m_detail->text();
 }
 
 void CheckRow::setDetail(const QString &detail)
 {
-    m_detail->setText(detail);
+    if (m_clamped)
+        m_clamped->setFullText(detail);
+    else
+        m_detail->setText(detail);
     m_detail->setVisible(!detail.isEmpty());
     m_box->setAccessibleDescription(detail);
+}
+
+bool CheckRow::event(QEvent *event)
+{
+    // The labels let the mouse through to the row, so the row shows a cut detail's whole text.
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && !m_detail->toolTip().isEmpty()) {
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), m_detail->toolTip(), this);
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void CheckRow::mouseReleaseEvent(QMouseEvent *event)

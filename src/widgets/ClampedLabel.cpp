@@ -52,10 +52,13 @@ QString ClampedLabel::clamped(int width) const
     if (width <= 0)
         return m_full;
     const QFontMetrics metrics(font());
-    const auto fits = [&](const QString &candidate) {
-        return metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, candidate).height()
-               <= metrics.lineSpacing() * m_lines;
+    const auto height = [&](const QString &candidate) {
+        return metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, candidate).height();
     };
+    // Measured rather than worked out from the line spacing: wrapped lines stand a full line height
+    // apart even in a font whose line spacing is less than that.
+    const int limit = height(QStringList(m_lines, u"X"_s).join(u'\n'));
+    const auto fits = [&](const QString &candidate) { return height(candidate) <= limit; };
     if (fits(m_full))
         return m_full;
     // The longest cut that still fits, found by halving.

@@ -13,6 +13,7 @@
 #include "cleanup_ui/WizardStepIndicator.h"
 #include "fakes/FakeTools.h"
 #include "fixtures/MacHome.h"
+#include "tools/LeftoverFinder.h"
 #include "widgets/CapsuleBadge.h"
 #include "widgets/CheckRow.h"
 #include "widgets/StatTile.h"
@@ -22,9 +23,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QImage>
 #include <QPushButton>
 #include <QThreadPool>
+#include <QToolTip>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -456,4 +459,46 @@ TEST_F(CleanupWizardViewTest, WalksEveryStepOnTheHomeKitAndTheChosenTracesAreGon
         EXPECT_FALSE(model.showWizard());
         QCoreApplication::processEvents();
     }
+}
+
+TEST_F(CleanupWizardViewTest, ALongPlanDetailIsCutAtTwoCaptionLinesAndShownWholeOnHover)
+{
+    Leftover many = leftover(u"com.gone.many"_s);
+    many.locations.clear();
+    for (int i = 1; i <= 40; ++i)
+        many.locations.append(QUrl::fromLocalFile(u"/nowhere/Folder number %1/data"_s.arg(i)));
+    model.setLeftovers(QList<Leftover>{many, leftover(u"com.gone.app"_s)});
+    CleanupWizardView wizard(model);
+    wizard.resize(640, 600);
+    wizard.show();
+    wizard.setCategories({WizardCategory::leftovers});
+    wizard.nextButton()->click();
+    WizardCheckStep *check = checkStep(wizard);
+    CheckRow *cut = check->row(u"Gone (com.gone.many)"_s);
+    CheckRow *whole = check->row(u"Gone (com.gone.app)"_s);
+    ASSERT_NE(cut, nullptr);
+    ASSERT_NE(whole, nullptr);
+    const QLabel *detail = cut->detailLabel();
+    EXPECT_EQ(detail->font().pixelSize(), Theme::font(Theme::TextStyle::Caption).pixelSize());
+    // As tall as two lines of its font at its width.
+    const auto twoLines = [](const QLabel *label) {
+        const QFontMetrics metrics(label->font());
+        const auto height = [&](const QString &text) {
+            return metrics.boundingRect(QRect(0, 0, label->width(), 1 << 20), Qt::TextWordWrap, text).height();
+        };
+        return height(label->text()) == height(u"X\nX"_s);
+    };
+    // Once laid out at its width, the detail fills two lines and ends in an ellipsis.
+    EXPECT_TRUE(waitFor([&] { return detail->text().endsWith(u"…"_s) && twoLines(detail); }))
+        << detail->text().toStdString();
+    EXPECT_EQ(cut->detail(), LeftoverFinder::plan(many).detail);
+    EXPECT_EQ(detail->toolTip(), cut->detail());
+    EXPECT_FALSE(whole->detailLabel()->text().endsWith(u"…"_s));
+    EXPECT_TRUE(whole->detailLabel()->toolTip().isEmpty());
+
+    // The labels let the mouse through to the row, so the row shows the whole text.
+    QHelpEvent hover(QEvent::ToolTip, QPoint(4, 4), cut->mapToGlobal(QPoint(4, 4)));
+    QCoreApplication::sendEvent(cut, &hover);
+    EXPECT_EQ(QToolTip::text(), cut->detail());
+    QToolTip::hideText();
 }

@@ -2,10 +2,16 @@
 
 #include "cleanup_ui/OutcomeView.h"
 #include "widgets/LinkButton.h"
+#include "widgets/Motion.h"
 #include "widgets/StatTile.h"
+#include "widgets/Theme.h"
 
 #include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 using namespace Qt::StringLiterals;
 
@@ -63,7 +69,7 @@ TEST_F(OutcomeViewTest, TitleListAndExpandFollowTheNumberOfFailures)
         EXPECT_EQ(shownFailures(view), c.failed);
         EXPECT_EQ(view.expandButton()->text(), u"Show fewer"_s);
         view.expandButton()->click();
-        QCoreApplication::processEvents();
+        Motion::finish(&view, u"failures"_s);
         EXPECT_EQ(shownFailures(view), 3);
     }
 }
@@ -151,4 +157,85 @@ TEST_F(OutcomeViewTest, SaveButtonWaitsForTheRecordAndNoAuditAndDoneClearsTheRes
     EXPECT_FALSE(model.cleanupOutcome());
     EXPECT_FALSE(model.cleanupSpace());
     EXPECT_TRUE(model.lastCleanup()) << "the toolbar's PDF still carries the clean-up";
+}
+
+TEST_F(OutcomeViewTest, TitleAndDoneShareTheirTextBaselineWhateverTheTitleSize)
+{
+    // Where a view draws its text's baseline, in `root`'s coordinates: a label centres its text in
+    // its contents, a push button in the style's contents rectangle.
+    const auto labelBaseline = [](const QLabel *label, const QWidget *root) {
+        const QFontMetrics metrics(label->font());
+        const QRect inside = label->contentsRect();
+        return label->mapTo(root, QPoint(0, inside.top() + (inside.height() - metrics.height()) / 2 + metrics.ascent()))
+            .y();
+    };
+    const auto buttonBaseline = [](const QPushButton *button, const QWidget *root) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect inside = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const QFontMetrics metrics(button->font());
+        return button
+            ->mapTo(root, QPoint(0, inside.top() + (inside.height() - metrics.height()) / 2 + metrics.ascent()))
+            .y();
+    };
+    // 0: the headline font as it is.
+    for (const int pixels : {0, 24, 48}) {
+        SCOPED_TRACE(pixels);
+        OutcomeView view(model, Cleaner::Outcome{{u"Caches"_s}, failures(2)}, std::nullopt, true);
+        if (pixels > 0) {
+            QFont font = view.titleLabel()->font();
+            font.setPixelSize(pixels);
+            view.titleLabel()->setFont(font);
+        }
+        view.resize(600, view.sizeHint().height());
+        view.show();
+        QCoreApplication::processEvents();
+        EXPECT_NEAR(labelBaseline(view.titleLabel(), &view), buttonBaseline(view.doneButton(), &view), 1);
+        // Nothing is cut: both fit in the row above the first result.
+        EXPECT_GE(view.titleLabel()->y(), 0);
+        EXPECT_GE(view.doneButton()->y(), 0);
+    }
+}
+
+TEST_F(OutcomeViewTest, ShowFewerFadesTheRowsThatGoWhileTheListSpringsShut)
+{
+    const auto rows = [](const OutcomeView &view) {
+        return view.failureList()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    };
+    for (const bool reduce : {true, false}) {
+        SCOPED_TRACE(reduce);
+        Theme::setReduceMotion(reduce);
+        OutcomeView view(model, Cleaner::Outcome{{}, failures(6)}, std::nullopt, true);
+        view.show();
+        view.expandButton()->click();
+        Motion::finish(&view, u"failures"_s);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(shownFailures(view), 6);
+        const int open = view.failureList()->height();
+
+        view.expandButton()->click();
+        EXPECT_EQ(view.expandButton()->text(), u"Show all 6"_s);
+        if (!reduce) {
+            SpringAnimation *motion = Motion::playing(&view, u"failures"_s);
+            ASSERT_NE(motion, nullptr);
+            motion->setCurrentTime(motion->duration() / 8);
+            ASSERT_EQ(rows(view).size(), 6) << "the rows that go are still there";
+            for (QWidget *row : rows(view).mid(3)) {
+                const auto *fade = qobject_cast<QGraphicsOpacityEffect *>(row->graphicsEffect());
+                ASSERT_NE(fade, nullptr);
+                EXPECT_GT(fade->opacity(), 0.0);
+                EXPECT_LT(fade->opacity(), 1.0);
+            }
+            EXPECT_LT(view.failureList()->height(), open);
+            Motion::finish(&view, u"failures"_s);
+        }
+        EXPECT_FALSE(Motion::isPlaying(&view));
+        EXPECT_EQ(rows(view).size(), 3);
+        EXPECT_EQ(shownFailures(view), 3);
+        for (QWidget *row : rows(view))
+            EXPECT_EQ(row->graphicsEffect(), nullptr);
+        EXPECT_EQ(view.failureList()->maximumHeight(), QWIDGETSIZE_MAX);
+    }
+    Theme::setReduceMotion(false);
 }
