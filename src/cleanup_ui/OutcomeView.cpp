@@ -67,8 +67,8 @@ OutcomeView::OutcomeView(AuditModel &model, const Cleaner::Outcome &outcome, con
     QVBoxLayout *column = content();
     column->setSpacing(8);
 
-    auto *header = new QHBoxLayout;
-    header->addWidget(m_title, 1, Qt::AlignVCenter);
+    auto *header = new BaselineRow;
+    header->addWidget(m_title, 1);
     if (actions) {
         m_done = new QPushButton(Text::tr("Done"));
         m_done->setToolTip(Text::tr("Hide this result. Save it as a PDF from Export in the toolbar."));
@@ -76,7 +76,7 @@ OutcomeView::OutcomeView(AuditModel &model, const Cleaner::Outcome &outcome, con
             m_model.setCleanupOutcome(std::nullopt);
             m_model.setCleanupSpace(std::nullopt);
         });
-        header->addWidget(m_done, 0, Qt::AlignVCenter);
+        header->addWidget(m_done);
     }
     column->addLayout(header);
 
