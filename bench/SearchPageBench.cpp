@@ -8,7 +8,7 @@
 #include "audit/AuditRunner.h"
 #include "fixtures/TempHome.h"
 #include "platform/Defaults.h"
-#include "RunBenchmarks.h"
+#include "RunWidgetBenchmarks.h"
 #include "ScriptOverride.h"
 #include "StallClock.h"
 
@@ -140,8 +140,5 @@ BENCHMARK(SearchPage)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return runBenchmarks(argc, argv);
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -13,6 +13,8 @@
 #include "demo/DemoData.h"
 #include "platform/Defaults.h"
 
+#include "RunWidgetBenchmarks.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QSettings>
@@ -97,11 +99,5 @@ BENCHMARK(VideoWindowGrab)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }
