@@ -56,6 +56,12 @@ protected:
         model.start();
         ASSERT_TRUE(waitFor([this] { return model.runTask() && model.runTask()->isFinished(); }));
     }
+    // The outcome is also cleared as a clean-up starts; only the one that ends it releases the audit.
+    void releaseHoldOnOutcome()
+    {
+        if (model.cleanupOutcome())
+            QFile::remove(dir.filePath(u"hold"_s));
+    }
     int runs() const
     {
         QFile file(dir.filePath(u"runs"_s));
@@ -122,8 +128,7 @@ TEST_F(AuditModelCleanup, AnAuditRunningWhenTheCleanupEndsIsReplacedByOneReadAft
     model.start();
     ASSERT_TRUE(waitFor([this] { return runs() == 2 && model.isRunning(); }));
 
-    QObject::connect(&model, &AuditModel::cleanupOutcomeChanged, &model,
-                     [this] { QFile::remove(dir.filePath(u"hold"_s)); });
+    QObject::connect(&model, &AuditModel::cleanupOutcomeChanged, &model, [this] { releaseHoldOnOutcome(); });
     model.performCleanup(plans);
     ASSERT_TRUE(waitFor([this] { return model.lastCleanup().has_value(); }));
 
@@ -168,8 +173,7 @@ TEST_F(AuditModelCleanup, SomethingRunsUntilTheAuditAfterTheCleanupHasEnded)
         };
         QObject::connect(&model, &AuditModel::isCleaningChanged, &context, record);
         QObject::connect(&model, &AuditModel::isRunningChanged, &context, record);
-        QObject::connect(&model, &AuditModel::cleanupOutcomeChanged, &context,
-                         [this] { QFile::remove(dir.filePath(u"hold"_s)); });
+        QObject::connect(&model, &AuditModel::cleanupOutcomeChanged, &context, [this] { releaseHoldOnOutcome(); });
         model.performCleanup(plans);
         ASSERT_TRUE(waitFor([&] { return recordedWhenIdle.has_value(); }));
 
