@@ -298,17 +298,22 @@ want_sql() {
 }
 # Splits a list into layers in which no path lies inside another, so that du and find see each
 # path as a whole (given nested paths, they count the shared part only once). Sets LAYER_0...
+# A path's layer is the number of its ancestors in the list. Only paths with something of the list
+# inside them can be such ancestors: found with one search of the list per path, they are few.
 layers() { # list
-    local list="$1" p q depth rest
-    LAYERS=0
+    local list="$1" p e depth rest parents="" IFS="$NL"
+    LAYERS=1 LAYER_0="$list"
+    for p in $list; do
+        case "$list" in *"$NL$p/"*) parents="$parents$p$NL" ;; esac
+    done
+    [ -n "$parents" ] || return 0
+    LAYER_0="$NL"
     rest="${list#"$NL"}"
     while [ -n "$rest" ]; do
         p="${rest%%"$NL"*}"; rest="${rest#*"$NL"}"
-        depth=0 q="$p"
-        while case "$q" in */*) true ;; *) false ;; esac; do
-            q="${q%/*}"
-            [ -n "$q" ] || break
-            case "$list" in *"$NL$q$NL"*) depth=$((depth + 1)) ;; esac
+        depth=0
+        for e in $parents; do
+            case "$p" in "$e"/*) depth=$((depth + 1)) ;; esac
         done
         while [ "$LAYERS" -le "$depth" ]; do eval "LAYER_$LAYERS=\"\$NL\""; LAYERS=$((LAYERS + 1)); done
         eval "LAYER_$depth=\"\${LAYER_$depth}\$p\$NL\""
@@ -330,19 +335,13 @@ sizes_of_layer() {
     done
 }
 measure_sizes() { each_layer "$WANT_SIZE" sizes_of_layer; }
-measure_files() { each_layer "$WANT_FILES" files_of_layer; }
+# Prints "folder<tab>files" for each folder of a layer. find walks the folders in the order given.
 files_of_layer() {
-    local list="$1" out n r IFS="$NL"
-    # find walks the folders in the order given; counts come back in that order.
-    out=$(find $list -type f 2>/dev/null | CAIRN_ROOTS="$list" awk '
+    local IFS="$NL"
+    find $1 -type f 2>/dev/null | CAIRN_ROOTS="$1" awk '
         BEGIN { n = split(ENVIRON["CAIRN_ROOTS"], r, "\n"); k = 1; while (k <= n && r[k] == "") k++ }
         { while (k <= n && index($0, r[k] "/") != 1) { k++; while (k <= n && r[k] == "") k++ } if (k <= n) c[k]++ }
-        END { for (i = 1; i <= n; i++) if (r[i] != "") print c[i] + 0 }')
-    for r in $list; do
-        [ -n "$r" ] || continue
-        n="${out%%"$NL"*}"; out="${out#*"$NL"}"
-        FILES_CACHE="$FILES_CACHE$r$TAB$n$NL"
-    done
+        END { for (i = 1; i <= n; i++) if (r[i] != "") print r[i] "\t" c[i] + 0 }'
 }
 measure_dirs() {
     local IFS="$NL"
@@ -392,10 +391,18 @@ measure_sql() {
     done
 }
 measure_ahead() {
+    local counts=""
+    # The file counts walk other folders than the sizes do: find runs beside the rest, and its
+    # few lines are read at the end.
+    [ "$WANT_FILES" = "$NL" ] || exec 7< <(each_layer "$WANT_FILES" files_of_layer)
     measure_sql
     measure_dirs
     measure_sizes
-    measure_files
+    if [ "$WANT_FILES" != "$NL" ]; then
+        IFS= read -r -d '' counts <&7
+        exec 7<&-
+        FILES_CACHE="$FILES_CACHE$counts"
+    fi
     WANT_SIZE="$NL" WANT_FILES="$NL" WANT_DIRS="$NL" WANT_SQL=""
 }
 

@@ -405,6 +405,37 @@ TEST(AuditScriptCounts, OneIsSingular)
     }
 }
 
+// Places inside other places are measured together, yet each size is the whole of its folder.
+TEST(AuditScriptSizes, APlaceInsideAnotherIsMeasuredWhole)
+{
+    TempHome home;
+    const QString saved = u"Library/Saved Application State"_s;
+    const QString tor = saved + u"/org.torproject.torbrowser.savedState"_s;
+    Fixture::writeFile(home.path(tor + u"/data.data"_s), QByteArray(40000, 'x'));
+    Fixture::writeFile(home.path(saved + u"/com.apple.Safari.savedState/data.data"_s), QByteArray(40000, 'x'));
+    const ScriptRun run = runScript(home.root(), {});
+
+    const struct
+    {
+        const char *section;
+        const char *label;
+        QString path;
+    } cases[] = {
+        {"Recent items and window state", "Saved Application State (all apps)", saved},
+        {"Tor Browser", "Tor saved window state", tor},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QProcess du;
+        du.start(u"du"_s, {u"-sk"_s, home.path(c.path)});
+        ASSERT_TRUE(du.waitForFinished(-1));
+        const QString kb = QString::fromUtf8(du.readAllStandardOutput()).section(u'\t', 0, 0);
+        const Finding *finding = findingOf(run.report, QString::fromUtf8(c.section), QString::fromUtf8(c.label));
+        ASSERT_NE(finding, nullptr);
+        EXPECT_EQ(finding->value.section(u',', 0, 0), kb + u"K"_s);
+    }
+}
+
 namespace {
 
 // Every path the report names, from its findings and their items.
