@@ -70,10 +70,18 @@ day_of() { # YYYY-MM-DD of seconds since 1970, in local time
 file_day() { local s; s="$(mtime "$1")"; [ -n "$s" ] && day_of "$s"; }
 lower() { printf '%s' "$1" | tr '[:upper:]' '[:lower:]'; }
 # Sets DAYS: the local YYYY-MM-DD of each path given, in one stat call; next_day takes them in turn.
+# The quiet pass gathers the paths, to be read with the other measures ahead.
 days_of() {
     local IFS=$'\n' out f m=0
     DAYS=""
     [ $# -gt 0 ] || return 0
+    if [ "$COLLECT" = 1 ]; then
+        for f in "$@"; do want WANT_DAYS "$f"; done
+        return 0
+    fi
+    for f in "$@"; do get DAY_CACHE "$f" || break; DAYS="$DAYS$FOUND"$'\n'; m=$((m + 1)); done
+    [ "$m" = "$#" ] && return 0
+    DAYS="" m=0
     stat_flavour
     if [ "$STAT_GNU" = 1 ]; then out=$(stat -c %y -- "$@" 2>/dev/null)
     else out=$(stat -f %Sm -t %Y-%m-%d -- "$@" 2>/dev/null); fi
@@ -217,7 +225,7 @@ line_feeds() {
 # Files are opened (a builtin, no process); folders are listed.
 readable() {
     if [ -d "$1" ]; then
-        case "$OK_DIRS" in *"$NL$1$NL"*) return 0 ;; esac
+        get OK_DIRS "$1" && return 0
         ls -A "$1" >/dev/null 2>&1
     elif is_special "$1"; then return 1
     else { : <"$1"; } 2>/dev/null; fi
@@ -227,7 +235,7 @@ kb_of() { # sets KB: allocated size in KiB, summed over the given paths (du, as 
     KB=0
     for p in "$@"; do
         exists "$p" || continue
-        if lookup "$KB_CACHE" "$p"; then k="$FOUND"
+        if get KB_CACHE "$p"; then k="$FOUND"
         else k=$(du -sk "$p" 2>/dev/null); k=${k%%[!0-9]*}; fi
         KB=$((KB + ${k:-0}))
     done
@@ -249,7 +257,7 @@ human() { # sets HUMAN: KiB as 12.3M / 512K / 1.2G (one decimal below 100 of a u
 size_of() { kb_of "$@"; human "$KB"; VALUE="$HUMAN"; } # sets VALUE
 files_in() {
     local n
-    if lookup "$FILES_CACHE" "$1"; then N="$FOUND"; return; fi
+    if get FILES_CACHE "$1"; then N="$FOUND"; return; fi
     n=$(find "$1" -type f 2>/dev/null | wc -l); N=${n//[!0-9]/}
 }
 entries_in() { # sets N: the entries of a folder, hidden ones included
@@ -274,19 +282,27 @@ sized() { # path count singular plural
 # Measuring ahead: starting a program costs far more than its work here, so the places of the whole
 # audit are gathered first (a quiet pass over the sections) and measured together: one du for all
 # sizes, one find for all file counts, one ls for all folders. A place missed here is measured alone.
-KB_CACHE="$NL" FILES_CACHE="$NL" OK_DIRS="$NL" SQL_CACHE="$NL" WANT_SQL="" OPENED=""
-WANT_SIZE="$NL" WANT_FILES="$NL" WANT_DIRS="$NL"
-# lookup TEXT KEY: sets FOUND to what follows "KEY<tab>" on a line of TEXT. (A leading "*" in a
-# pattern makes bash try every prefix, which is slow on long texts; this form is not.)
-lookup() {
-    local before="${1%%"$NL$2$TAB"*}"
-    [ "$before" != "$1" ] || return 1
-    FOUND="${1:${#before}+${#2}+2}"
+WANT_SQL="" OPENED=""
+WANT_SIZE="$NL" WANT_FILES="$NL" WANT_DIRS="$NL" WANT_DAYS="$NL"
+# Maps from texts to values (KB_CACHE, FILES_CACHE, SQL_CACHE, DAY_CACHE, OK_DIRS, and what each
+# WANT_ list holds): arrays of lines "<newline>KEY<tab>VALUE", one element per length of key, so that a
+# lookup searches a few lines rather than all. (bash 3.2 has no associative arrays; searching a
+# long text costs more than the rest of a lookup.)
+put() { # map key value
+    eval "$1[${#2}]=\"\${$1[${#2}]}\$NL\$2\$TAB\$3\""
+}
+get() { # map key: sets FOUND to the key's value
+    local bucket before
+    eval "bucket=\${$1[${#2}]}"
+    before="${bucket%%"$NL$2$TAB"*}"
+    [ "$before" != "$bucket" ] || return 1
+    FOUND="${bucket:${#before}+${#2}+2}"
     FOUND="${FOUND%%"$NL"*}"
 }
 want() { # list-name path: remembers an existing path once
     exists "$2" || return 0
-    case "${!1}" in *"$NL$2$NL"*) return 0 ;; esac
+    get "$1_SEEN" "$2" && return 0
+    put "$1_SEEN" "$2" 1
     eval "$1=\"\${$1}\$2\$NL\""
 }
 # want_sql database count-query [day-query]: the queries join the batched run, unless the
@@ -331,7 +347,7 @@ each_layer() { # list function: calls the function with each layer of the list
 sizes_of_layer() {
     local line IFS="$NL"
     for line in $(du -sk $1 2>/dev/null); do
-        KB_CACHE="$KB_CACHE${line#*"$TAB"}$TAB${line%%"$TAB"*}$NL"
+        put KB_CACHE "${line#*"$TAB"}" "${line%%"$TAB"*}"
     done
 }
 measure_sizes() { each_layer "$WANT_SIZE" sizes_of_layer; }
@@ -343,16 +359,28 @@ files_of_layer() {
         { while (k <= n && index($0, r[k] "/") != 1) { k++; while (k <= n && r[k] == "") k++ } if (k <= n) c[k]++ }
         END { for (i = 1; i <= n; i++) if (r[i] != "") print r[i] "\t" c[i] + 0 }'
 }
+# Prints "path<tab>day" for each path whose day is wanted.
+days_lines() {
+    local p IFS="$NL"
+    [ "$WANT_DAYS" != "$NL" ] || return 0
+    set -- $WANT_DAYS
+    days_of "$@"
+    for p in "$@"; do next_day; printf '%s\t%s\n' "$p" "$DAY"; done
+}
 measure_dirs() {
     local IFS="$NL"
     [ "$WANT_DIRS" != "$NL" ] || return 0
     # One listing for all; should one of them refuse, each is tried on its own later.
-    ls -f $WANT_DIRS >/dev/null 2>&1 && OK_DIRS="$WANT_DIRS"
+    local d
+    ls -f $WANT_DIRS >/dev/null 2>&1 || return 0
+    for d in $WANT_DIRS; do put OK_DIRS "$d" 1; done
 }
 # All count queries of all databases in one sqlite3 run. Each database is opened read-only; the
 # results are kept only where the run shows the right database open, else the place asks alone.
-measure_sql() {
-    local line db q last="" script="" i=0 out cur="" key="" val="" ok=0 IFS="$NL"
+# start_sql starts the run, which answers on descriptor 6; read_sql takes its answers.
+start_sql() {
+    local line db q last="" script="" i=0 IFS="$NL"
+    SQL_RUN=0
     [ -n "$WANT_SQL" ] && [ -n "$SQLITE" ] || return 0
     for line in $WANT_SQL; do
         db="${line%%"$TAB"*}" q="${line#*"$TAB"}"
@@ -367,8 +395,15 @@ measure_sql() {
         i=$((i + 1))
     done
     script="$script.print @@end$NL"
-    out=$(printf '%s' "$script" | "$SQLITE" -init /dev/null -batch -noheader -list 2>/dev/null)
-    last=""
+    exec 6< <(printf '%s' "$script" | "$SQLITE" -init /dev/null -batch -noheader -list 2>/dev/null)
+    SQL_RUN=1
+}
+read_sql() {
+    local line db last="" out="" cur="" key="" val="" ok=0 i IFS="$NL"
+    [ "$SQL_RUN" = 1 ] || return 0
+    IFS= read -r -d '' out <&6
+    exec 6<&-
+    SQL_RUN=0
     for line in $WANT_SQL; do
         db="${line%%"$TAB"*}"
         [ "$db" != "$last" ] || continue
@@ -379,7 +414,7 @@ measure_sql() {
     for line in $out; do
         case "$line" in
             @@open | @@q\ * | @@end)
-                if [ -n "$cur" ] && [ "$ok" = 1 ]; then SQL_CACHE="$SQL_CACHE$key$TAB$val$NL"; fi
+                if [ -n "$cur" ] && [ "$ok" = 1 ]; then put SQL_CACHE "$key" "$val"; fi
                 cur="" val=""
                 case "$line" in
                     @@open) i=$((i + 1)); ok=0; db="${OPENED%%"$NL"*}"; OPENED="${OPENED#*"$NL"}" ;;
@@ -391,19 +426,24 @@ measure_sql() {
     done
 }
 measure_ahead() {
-    local counts=""
-    # The file counts walk other folders than the sizes do: find runs beside the rest, and its
-    # few lines are read at the end.
-    [ "$WANT_FILES" = "$NL" ] || exec 7< <(each_layer "$WANT_FILES" files_of_layer)
-    measure_sql
+    local out="" line map=FILES_CACHE IFS="$NL"
+    # The file counts, days and queries read other things than the sizes do: find, stat and
+    # sqlite3 run beside du, and their few lines are read at the end.
+    [ "$WANT_FILES$WANT_DAYS" = "$NL$NL" ] || exec 7< <(each_layer "$WANT_FILES" files_of_layer; echo @@days; days_lines)
+    start_sql
     measure_dirs
     measure_sizes
-    if [ "$WANT_FILES" != "$NL" ]; then
-        IFS= read -r -d '' counts <&7
+    read_sql
+    if [ "$WANT_FILES$WANT_DAYS" != "$NL$NL" ]; then
+        IFS= read -r -d '' out <&7
         exec 7<&-
-        FILES_CACHE="$FILES_CACHE$counts"
+        for line in $out; do
+            if [ "$line" = @@days ]; then map=DAY_CACHE
+            else put "$map" "${line%"$TAB"*}" "${line##*"$TAB"}"; fi
+        done
     fi
-    WANT_SIZE="$NL" WANT_FILES="$NL" WANT_DIRS="$NL" WANT_SQL=""
+    WANT_SIZE="$NL" WANT_FILES="$NL" WANT_DIRS="$NL" WANT_DAYS="$NL" WANT_SQL=""
+    unset WANT_SIZE_SEEN WANT_FILES_SEEN WANT_DIRS_SEEN WANT_DAYS_SEEN
 }
 
 # SQLite, read-only. A database is read in place without taking locks; when unsaved changes sit
@@ -641,7 +681,7 @@ one_of() { case "$1" in addresses) ONE=address ;; entries) ONE=entry ;; *) ONE="
 db_value() { # path count-query unit [day-query day-word]
     local out n d=""
     size_of "$1" "$1-wal"
-    if lookup "$SQL_CACHE" "$1 $2${4:+ $4}"; then out="${FOUND//$'\037'/$NL}"; out="${out%"$NL"}"
+    if get SQL_CACHE "$1 $2${4:+ $4}"; then out="${FOUND//$'\037'/$NL}"; out="${out%"$NL"}"
     elif [ -n "${4:-}" ]; then out="$(sql "$2 $4")" || out=""
     else out="$(sql "$2")" || out=""; fi
     n="${out%%$'\n'*}"
@@ -881,7 +921,7 @@ sec_tor() {
     place "TorBrowser-Data folder" "$SUP/TorBrowser-Data"
     place "Tor saved window state" "$LIB/Saved Application State/org.torproject.torbrowser.savedState"
     place "Tor cache" "$LIB/Caches/TorBrowser-Data"
-    [ "$COLLECT" = 1 ] && return 0
+    # The quiet pass lists the installers too, for their days.
     local f n=0
     local -a names
     list_entries "$H/Downloads"
@@ -901,6 +941,7 @@ sec_tor() {
     else
         row "Tor installer files in Downloads" "none found" missing
     fi
+    [ "$COLLECT" = 1 ] && return 0
     local dock="$LIB/Preferences/com.apple.dock.plist"
     if plist_has "$dock" org.torproject.torbrowser; then
         row "Tor in the Dock" "in the Dock" found
@@ -967,7 +1008,8 @@ sec_recent() {
     section "Recent items and window state"
     about "macOS remembers the documents, apps and servers you opened recently, and apps save their open windows, with titles and contents, to reopen them."
     local ss="$LIB/Saved Application State" e name frag n=0
-    if place "Saved Application State (all apps)" "$ss" saved_state_value; then
+    # The quiet pass lists the apps too, for their days.
+    if place "Saved Application State (all apps)" "$ss" saved_state_value || [ "$COLLECT" = 1 ]; then
         local -a shown
         list_entries "$ss"
         shopt -s nocasematch
