@@ -118,23 +118,22 @@ s/$c/\\\\$hex/g"
     code=$((code + 1))
 done
 unset code oct hex c
-# esc TEXT: sets ESC to the JSON string body of TEXT. Most texts need nothing and cost no process;
-# the others take one sed run, linear in their length. The "." keeps a final line break.
-esc() {
-    case "$1" in
-        *\\* | *\"* | *[$'\001'-$'\037']* | *$'\177'*) ESC=$(printf '%s.' "$1" | sed -e "$ESC_SED"); ESC="${ESC%.}" ;;
-        *) ESC="$1" ;;
-    esac
-}
+# esc TEXT: sets ESC to the JSON string body of a TEXT that needs escaping, in one sed run linear
+# in its length. (rec writes most texts as they are, without a process.) The "." keeps a final
+# line break.
+esc() { ESC=$(printf '%s.' "$1" | sed -e "$ESC_SED"); ESC="${ESC%.}"; }
 # rec TYPE key value key value ...: one record; empty values are left out.
 rec() {
     [ "$COLLECT" = 1 ] && return 0
-    local t="$1" line k v
+    local line="{\"t\":\"$1\""
     shift
-    line="{\"t\":\"$t\""
     while [ $# -ge 2 ]; do
-        k="$1" v="$2"; shift 2
-        if [ -n "$v" ]; then esc "$v"; line="$line,\"$k\":\"$ESC\""; fi
+        case "$2" in
+            "") ;;
+            *\\* | *\"* | *[$'\001'-$'\037']* | *$'\177'*) esc "$2"; line="$line,\"$1\":\"$ESC\"" ;;
+            *) line="$line,\"$1\":\"$2\"" ;;
+        esac
+        shift 2
     done
     printf '%s}\n' "$line"
 }
@@ -798,12 +797,14 @@ sec_downloads() {
     about "macOS keeps a log of every file you download, with the address it came from, and each downloaded file remembers that address too (Get Info shows it as Where from). Clearing a browser's history leaves both." \
         "https://support.apple.com/guide/mac-help/open-a-mac-app-from-an-unknown-developer-mh40616/mac"
     local log="$LIB/Preferences/com.apple.LaunchServices.QuarantineEventsV2"
+    # The downloaded files are looked for while the log is read.
+    exec 5< <(where_from_records "$H/Downloads" "$H/Desktop" "$H/Documents")
     place "Recorded downloads" "$log" db_value "SELECT count(*) FROM LSQuarantineEvent;" downloads \
         "SELECT date(max(LSQuarantineTimeStamp)+$MAC_EPOCH,'unixepoch','localtime') FROM LSQuarantineEvent;" "last download"
     local n=0 i=0 f
     local -a files addrs
-    while IFS= read -r -d '' f; do files[n]="${f%%$'\001'*}" addrs[n]="${f#*$'\001'}"; n=$((n + 1)); done \
-        < <(where_from_records "$H/Downloads" "$H/Desktop" "$H/Documents")
+    while IFS= read -r -d '' f <&5; do files[n]="${f%%$'\001'*}" addrs[n]="${f#*$'\001'}"; n=$((n + 1)); done
+    exec 5<&-
     if [ "$n" -gt 0 ]; then
         row_counted "Files that remember where they came from" "$n" file files found
         loc "$H/Downloads"
