@@ -688,11 +688,20 @@ db_value() { # path count-query unit [day-query day-word]
     case "$n" in '' | *[!0-9]*) ;; *) one_of "$3"; plural "$n" "$ONE" "$3"; VALUE="$VALUE, $PL" ;; esac
     case "$d" in [0-9][0-9][0-9][0-9]-*) VALUE="$VALUE, ${5:-last visit} $d" ;; esac
 }
-# With -v: the most visited sites of the chosen database, as items ("N" visits, host).
-top_sites() { # query giving host|visits
+# With -v: the most visited sites of a database, as items ("N" visits, host). The quiet pass adds
+# the query to the batched run; else it reads the database chosen last.
+top_sites() { # database query giving host|visits
     [ "$VERBOSE" = 1 ] || return 0
-    local host count
-    sql "$1" | while IFS='|' read -r host count; do
+    if [ "$COLLECT" = 1 ]; then
+        exists "$1" && ! is_special "$1" && want_sql "$1" "$2"
+        return 0
+    fi
+    local out line host count IFS="$NL"
+    if get SQL_CACHE "$1 $2"; then out="${FOUND//$'\037'/$NL}"
+    else out="$(sql "$2")" || out=""; fi
+    for line in $out; do
+        host="${line%%|*}" count=""
+        case "$line" in *"|"*) count="${line#*|}" ;; esac
         [ -n "$host" ] && item "$count" "$host"
     done
 }
@@ -826,8 +835,8 @@ sec_safari() {
         "https://support.apple.com/guide/safari/clear-your-browsing-history-sfri47acf5d6/mac"
     local s="$LIB/Safari"
     if place "Safari history" "$s/History.db" db_value "SELECT count(*) FROM history_visits;" visits \
-        "SELECT date(max(visit_time)+$MAC_EPOCH,'unixepoch','localtime') FROM history_visits;"; then
-        top_sites "SELECT ${HOST_OF//url/i.url} AS h, count(*) FROM history_visits v JOIN history_items i ON i.id=v.history_item GROUP BY h ORDER BY 2 DESC LIMIT 10;"
+        "SELECT date(max(visit_time)+$MAC_EPOCH,'unixepoch','localtime') FROM history_visits;" || [ "$COLLECT" = 1 ]; then
+        top_sites "$s/History.db" "SELECT ${HOST_OF//url/i.url} AS h, count(*) FROM history_visits v JOIN history_items i ON i.id=v.history_item GROUP BY h ORDER BY 2 DESC LIMIT 10;"
     fi
     place "Safari downloads list" "$s/Downloads.plist" safari_downloads
     place "Secure-site list (HSTS)" "$LIB/Cookies/HSTS.plist"
@@ -861,8 +870,8 @@ sec_chromium() {
         [ -n "$p" ] || continue
         any=1
         tag="$name ($profile)"
-        if place "$tag history" "$p/History" db_value "$CHROME_VISITS" visits "$CHROME_LAST"; then
-            top_sites "$CHROME_TOP"
+        if place "$tag history" "$p/History" db_value "$CHROME_VISITS" visits "$CHROME_LAST" || [ "$COLLECT" = 1 ]; then
+            top_sites "$p/History" "$CHROME_TOP"
         fi
         place "$tag downloads list" "$p/History" db_value "SELECT count(*) FROM downloads;" downloads \
             "SELECT $CHROME_DOWNLOAD_DAY FROM downloads;" "last download"
@@ -896,8 +905,8 @@ sec_firefox() {
     while IFS='|' read -r short p <&3; do
         [ -f "$p/places.sqlite" ] || continue
         any=1
-        if place "Firefox ($short) history" "$p/places.sqlite" db_value "$FIREFOX_VISITS" visits "$FIREFOX_LAST"; then
-            top_sites "$FIREFOX_TOP"
+        if place "Firefox ($short) history" "$p/places.sqlite" db_value "$FIREFOX_VISITS" visits "$FIREFOX_LAST" || [ "$COLLECT" = 1 ]; then
+            top_sites "$p/places.sqlite" "$FIREFOX_TOP"
         fi
         place_if "Firefox ($short) secure-site list" "$p/SiteSecurityServiceState.txt" line_sites
         place_if "Firefox ($short) site icons" "$p/favicons.sqlite" db_value "SELECT count(*) FROM moz_pages_w_icons;" pages
