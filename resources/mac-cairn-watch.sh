@@ -424,23 +424,25 @@ read_sql() {
         esac
     done
 }
+PHOTOS=""
 measure_ahead() {
     local out="" line map=FILES_CACHE IFS="$NL"
-    # The file counts, days and queries read other things than the sizes do: find, stat and
-    # sqlite3 run beside du, and their few lines are read at the end.
-    [ "$WANT_FILES$WANT_DAYS" = "$NL$NL" ] || exec 7< <(each_layer "$WANT_FILES" files_of_layer; echo @@days; days_lines)
+    # The file counts, days, photos and queries read other things than the sizes do: find, stat
+    # and sqlite3 run beside du, and their few lines are read at the end.
+    exec 7< <(each_layer "$WANT_FILES" files_of_layer; echo @@days; days_lines; echo @@photos; photo_count)
     start_sql
     measure_dirs
     measure_sizes
     read_sql
-    if [ "$WANT_FILES$WANT_DAYS" != "$NL$NL" ]; then
-        IFS= read -r -d '' out <&7
-        exec 7<&-
-        for line in $out; do
-            if [ "$line" = @@days ]; then map=DAY_CACHE
-            else put "$map" "${line%"$TAB"*}" "${line##*"$TAB"}"; fi
-        done
-    fi
+    IFS= read -r -d '' out <&7
+    exec 7<&-
+    for line in $out; do
+        case "$line" in
+            @@days) map=DAY_CACHE ;;
+            @@photos) map=PHOTOS ;;
+            *) if [ "$map" = PHOTOS ]; then PHOTOS="$line"; else put "$map" "${line%"$TAB"*}" "${line##*"$TAB"}"; fi ;;
+        esac
+    done
     WANT_SIZE="$NL" WANT_FILES="$NL" WANT_DIRS="$NL" WANT_DAYS="$NL" WANT_SQL=""
     unset WANT_SIZE_SEEN WANT_FILES_SEEN WANT_DIRS_SEEN WANT_DAYS_SEEN
 }
@@ -1113,13 +1115,17 @@ sec_photos_messaging() {
     place "Discord cache" "$SUP/discord/Cache" cache_value
 }
 
+# The photos outside the Photos library, counted (wc's figure, spaces and all).
+photo_count() {
+    find "$H/Pictures" "$H/Desktop" "$H/Downloads" -name '*.photoslibrary' -prune -o -type f \
+        \( -iname '*.jpg' -o -iname '*.jpeg' -o -iname '*.heic' -o -iname '*.dng' -o -iname '*.tif' -o -iname '*.tiff' \) \
+        -print 2>/dev/null | wc -l
+}
 sec_location() {
     section "Location in photos"
     about "Photos taken with a phone usually record where they were taken; anyone you send the file to can read it."
-    local n
-    n=$(find "$H/Pictures" "$H/Desktop" "$H/Downloads" -name '*.photoslibrary' -prune -o -type f \
-        \( -iname '*.jpg' -o -iname '*.jpeg' -o -iname '*.heic' -o -iname '*.dng' -o -iname '*.tif' -o -iname '*.tiff' \) \
-        -print 2>/dev/null | wc -l)
+    local n="$PHOTOS"
+    [ -n "$n" ] || n=$(photo_count)
     n=${n//[!0-9]/}
     if [ "${n:-0}" -gt 0 ]; then
         row_counted "Photos outside the Photos library" "$n" photo photos found
