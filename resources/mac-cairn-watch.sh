@@ -335,21 +335,26 @@ layers() { # list
     done
 }
 each_layer() { # list function: calls the function with each layer of the list
-    local i=0 list
     layers "$1"
+    layers_from 0 "$2"
+}
+layers_from() { # first-layer function: calls the function with each layer from the first given
+    local i="$1" list
     while [ "$i" -lt "$LAYERS" ]; do
         eval "list=\${LAYER_$i}"
         i=$((i + 1))
         [ "$list" = "$NL" ] || "$2" "$list"
     done
 }
+# Prints "KiB<tab>path" for each path of a layer.
 sizes_of_layer() {
-    local line IFS="$NL"
-    for line in $(du -sk $1 2>/dev/null); do
-        put KB_CACHE "${line#*"$TAB"}" "${line%%"$TAB"*}"
-    done
+    local IFS="$NL"
+    du -sk $1 2>/dev/null
 }
-measure_sizes() { each_layer "$WANT_SIZE" sizes_of_layer; }
+put_sizes() { # du's lines
+    local line IFS="$NL"
+    for line in $1; do put KB_CACHE "${line#*"$TAB"}" "${line%%"$TAB"*}"; done
+}
 # Prints "folder<tab>files" for each folder of a layer. find walks the folders in the order given.
 files_of_layer() {
     local IFS="$NL"
@@ -366,13 +371,11 @@ days_lines() {
     days_of "$@"
     for p in "$@"; do next_day; printf '%s\t%s\n' "$p" "$DAY"; done
 }
-measure_dirs() {
+# One listing for all folders: "@@dirs" when every one could be listed. Should one of them refuse,
+# each is tried on its own later.
+dirs_listed() {
     local IFS="$NL"
-    [ "$WANT_DIRS" != "$NL" ] || return 0
-    # One listing for all; should one of them refuse, each is tried on its own later.
-    local d
-    ls -f $WANT_DIRS >/dev/null 2>&1 || return 0
-    for d in $WANT_DIRS; do put OK_DIRS "$d" 1; done
+    [ "$WANT_DIRS" != "$NL" ] && ls -f $WANT_DIRS >/dev/null 2>&1 && echo @@dirs
 }
 # All count queries of all databases in one sqlite3 run. Each database is opened read-only; the
 # results are kept only where the run shows the right database open, else the place asks alone.
@@ -426,21 +429,29 @@ read_sql() {
 }
 PHOTOS=""
 measure_ahead() {
-    local out="" line map=FILES_CACHE IFS="$NL"
-    # The file counts, days, photos and queries read other things than the sizes do: find, stat
-    # and sqlite3 run beside du, and their few lines are read at the end.
-    exec 7< <(each_layer "$WANT_FILES" files_of_layer; echo @@days; days_lines; echo @@photos; photo_count)
+    local out="" line map=SIZES d IFS="$NL"
+    # du sizes the first layer of places here. The rest runs beside it, in one job whose few lines
+    # are read at the end: the other layers' sizes, the file counts, the days, the listing of the
+    # folders and the photos; the queries run in a job of their own.
+    layers "$WANT_SIZE"
+    exec 7< <(layers_from 1 sizes_of_layer; echo @@files; each_layer "$WANT_FILES" files_of_layer
+        echo @@days; days_lines; dirs_listed; echo @@photos; photo_count)
     start_sql
-    measure_dirs
-    measure_sizes
+    [ "$LAYER_0" = "$NL" ] || put_sizes "$(sizes_of_layer "$LAYER_0")"
     read_sql
     IFS= read -r -d '' out <&7
     exec 7<&-
     for line in $out; do
         case "$line" in
+            @@files) map=FILES_CACHE ;;
             @@days) map=DAY_CACHE ;;
+            @@dirs) for d in $WANT_DIRS; do put OK_DIRS "$d" 1; done ;;
             @@photos) map=PHOTOS ;;
-            *) if [ "$map" = PHOTOS ]; then PHOTOS="$line"; else put "$map" "${line%"$TAB"*}" "${line##*"$TAB"}"; fi ;;
+            *) case "$map" in
+                SIZES) put_sizes "$line" ;;
+                PHOTOS) PHOTOS="$line" ;;
+                *) put "$map" "${line%"$TAB"*}" "${line##*"$TAB"}" ;;
+            esac ;;
         esac
     done
     WANT_SIZE="$NL" WANT_FILES="$NL" WANT_DIRS="$NL" WANT_DAYS="$NL" WANT_SQL=""
