@@ -279,8 +279,9 @@ sized() { # path count singular plural
 }
 
 # Measuring ahead: starting a program costs far more than its work here, so the places of the whole
-# audit are gathered first (a quiet pass over the sections) and measured together: one du for all
-# sizes, one find for all file counts, one ls for all folders. A place missed here is measured alone.
+# audit are gathered first (a quiet pass over the sections) and measured together, the tools side
+# by side: one du for all sizes, one find for all file counts, one stat for the later items' days,
+# one ls for all folders, one sqlite3 for all counts. A place missed here is measured alone.
 WANT_SQL="" OPENED=""
 WANT_SIZE="$NL" WANT_FILES="$NL" WANT_DIRS="$NL" WANT_DAYS="$NL"
 # Maps from texts to values (KB_CACHE, FILES_CACHE, SQL_CACHE, DAY_CACHE, OK_DIRS, and what each

@@ -1,8 +1,8 @@
+#include "Pictures.h"
 #include "Program.h"
 #include "fixtures/WaitFor.h"
 #include "fixtures/TempHome.h"
 
-#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -55,7 +55,7 @@ double lastFrameTime(const QString &file)
 }
 
 // The program records its whole tour of the demo content, as a user would start it, and the file
-// is the promised video; three of its frames are kept for a person to look at.
+// is the promised video; some of its frames are kept for a person to look at.
 TEST(DemoVideoRecording, RecordsTheWholeTour)
 {
     TempHome home;
@@ -80,8 +80,6 @@ TEST(DemoVideoRecording, RecordsTheWholeTour)
     EXPECT_GT(duration, 35);
     const double end = lastFrameTime(file);
 
-    const QString frames = QStringLiteral(VELLUMARK_BINARY_DIR "/tests/demo-video-frames");
-    QDir().mkpath(frames);
     // The last frame: every frame of the final seconds is written over the one before, so the picture
     // is the last one whatever its time stamp.
     const QStringList last{u"-update"_s, u"1"_s};
@@ -94,12 +92,14 @@ TEST(DemoVideoRecording, RecordsTheWholeTour)
                  {"choosing", 17.0, {u"-frames:v"_s, u"1"_s}}, {"review", 24.0, {u"-frames:v"_s, u"1"_s}},
                  {"tools", end - 7.5, {u"-frames:v"_s, u"1"_s}}, {"end", end - 3, last}};
     for (const auto &shot : shots) {
-        const QString png = frames + u'/' + QString::fromLatin1(shot.name) + u".png"_s;
-        QFile::remove(png);
+        // Taken in this run's own folder: another copy of the suite may be taking the same frames.
+        const QString png = home.path(QString::fromLatin1(shot.name) + u".png"_s);
         run(u"ffmpeg"_s, QStringList{u"-v"_s, u"error"_s, u"-y"_s, u"-ss"_s, QString::number(shot.at), u"-i"_s, file}
                              + shot.frames + QStringList{png});
         const QImage picture(png);
         EXPECT_EQ(picture.size(), QSize(1920, 1080)) << shot.name;
+        if (!picture.isNull())
+            keep(picture, u"tour-"_s + QString::fromLatin1(shot.name));
     }
 }
 
