@@ -507,7 +507,6 @@ sql_records() {
     [ -n "$SQLITE" ] && [ -n "$DB_SRC" ] || return 1
     "$SQLITE" -init /dev/null -batch -bail -readonly -noheader -ascii "$DB_SRC" "$1" </dev/null 2>/dev/null
 }
-sql_quote() { local s="$1"; s=${s//\'/\'\'}; printf "'%s'" "$s"; }
 
 # Checks one place and prints its row: missing, blocked, or found with the value built by the
 # caller's function ($3, given the path) or the size. A place whose entries were counted and came
@@ -578,15 +577,16 @@ plist_texts_from_hex() {
     { for (f = 1; f <= NF; f++) add_hex($f) }
     END { texts() }'
 }
-# getfattr -e hex output in, "path 0x01 first line of the first address" out, a line per file.
+# getfattr -e hex output in, a line per file out: "path 0x01 first line of the first address 0x01
+# every address followed by a space", line breaks inside them turned into spaces.
 plist_first_texts() {
     awk "$PLIST_AWK"'
-    function text(s) { if (!got) { got = 1; first = s } }
+    function text(s,   t) { if (!got) { got = 1; first = s } t = s; gsub(/\n/, " ", t); all = all t " " }
     function flush(   i) {
         if (have) {
-            got = 0; first = ""; texts()
+            got = 0; first = ""; all = ""; texts()
             i = index(first, "\n"); if (i) first = substr(first, 1, i - 1)
-            printf "%s\001%s\n", path, first
+            printf "%s\001%s\001%s\n", path, first, all
         }
         have = 0; n = 0; split("", b)
     }
@@ -600,16 +600,19 @@ where_froms() { # the addresses a downloaded file remembers, one per line
         getfattr) getfattr -h --only-values -n "$XATTR_PREFIX$WHEREFROMS" -- "$1" 2>/dev/null | od -An -tx1 -v | plist_texts_from_hex ;;
     esac
 }
-# The files under the given folders that carry a where-from attribute with the first line of their
-# first address: records "path 0x01 address", each ended by a NUL, sorted by path. getfattr gives
-# every file and its value in one run; xattr is asked file by file.
+# The files under the given folders that carry a where-from attribute, with their addresses:
+# records "path 0x01 first line of the first address 0x01 every address followed by a space" (line
+# breaks inside them as spaces), each ended by a NUL, sorted by path. getfattr gives every file and
+# its value in one run; xattr is asked file by file.
 where_from_records() {
-    local f a
+    local f texts
     case "$XATTR_TOOL" in
         xattr)
             where_from_files "$@" | while IFS= read -r -d '' f; do
-                a="$(where_froms "$f" | head -n 1)"
-                printf '%s\001%s\0' "$f" "$a"
+                # The "." keeps the last line breaks.
+                texts="$(where_froms "$f"; echo .)"
+                texts="${texts%.}"
+                printf '%s\001%s\001%s\0' "$f" "${texts%%"$NL"*}" "${texts//"$NL"/ }"
             done ;;
         getfattr)
             local -a dirs
@@ -633,12 +636,15 @@ where_from_files() {
         esac
     done
 }
-# The same, one path per line: a path holding a line break cannot be one line and is left out.
-files_with_where_froms() {
+# The files of where_from_records whose name or addresses hold one of the words, as lines "path
+# 0x01 first line of the first address". A path holding a line break cannot be one line and is left out.
+where_from_matches() {
     local f
-    where_from_files "$@" | while IFS= read -r -d '' f; do
+    where_from_records "$@" | while IFS= read -r -d '' f; do
         case "$f" in *"$NL"*) ;; *) printf '%s\n' "$f" ;; esac
-    done
+    done | CAIRN_TERMS="$TERM_LIST" awk 'BEGIN { FS = "\001"; n = split(ENVIRON["CAIRN_TERMS"], t, "\n") }
+        { name = $1; sub(/.*\//, "", name); l = tolower(name); a = tolower($3)
+          for (i = 1; i <= n; i++) if (t[i] != "" && (index(l, t[i]) || index(a, t[i]))) { print $1 "\001" $2; next } }'
 }
 plist_has() {
     [ "$COLLECT" = 1 ] && return 0
@@ -826,7 +832,12 @@ sec_downloads() {
         "SELECT date(max(LSQuarantineTimeStamp)+$MAC_EPOCH,'unixepoch','localtime') FROM LSQuarantineEvent;" "last download"
     local n=0 i=0 f
     local -a files addrs
-    while IFS= read -r -d '' f <&5; do files[n]="${f%%$'\001'*}" addrs[n]="${f#*$'\001'}"; n=$((n + 1)); done
+    while IFS= read -r -d '' f <&5; do
+        files[n]="${f%%$'\001'*}"
+        f="${f#*$'\001'}"
+        addrs[n]="${f%%$'\001'*}"
+        n=$((n + 1))
+    done
     exec 5<&-
     if [ "$n" -gt 0 ]; then
         row_counted "Files that remember where they came from" "$n" file files found
@@ -1492,28 +1503,26 @@ TOP
 # an option or SQL.
 
 TERM_LIST=""
-parse_terms() {
-    local rest="$1," t
+parse_terms() { # all lower-cased in one run
+    local rest t
+    rest="$(lower "$1"),"
     while [ -n "$rest" ]; do
         t="${rest%%,*}"
         rest="${rest#*,}"
-        t="$(lower "$t")"
         [ -n "$t" ] && TERM_LIST="$TERM_LIST$t
 "
     done
 }
-# SQL condition: any term inside any of the given columns (as text, lower-cased).
+# Sets COND, the SQL condition: any term inside any of the given columns (as text, lower-cased).
 match_sql() {
-    local cond="" t c
-    while IFS= read -r t; do
-        [ -n "$t" ] || continue
+    local cond="" t q c IFS="$NL"
+    for t in $TERM_LIST; do
+        q=${t//\'/\'\'}
         for c in "$@"; do
-            cond="$cond OR instr(lower(ifnull($c,'')), $(sql_quote "$t")) > 0"
+            cond="$cond OR instr(lower(ifnull($c,'')), '$q') > 0"
         done
-    done <<TERMS
-$TERM_LIST
-TERMS
-    printf '(%s)' "${cond# OR }"
+    done
+    COND="(${cond# OR })"
 }
 # Lines of standard input whose text holds any term.
 match_lines() {
@@ -1537,7 +1546,7 @@ search_db() { # label db count-query list-query
     case "$n" in '' | *[!0-9]*) row "$label" "could not be read" missing; return ;; esac
     if [ "$n" = 0 ]; then row "$label" "no matches" missing; return; fi
     row_counted "$label" "$n" match matches found
-    sql_records "$4" | while IFS="$(printf '\037')" read -r -d "$(printf '\036')" day text addr; do
+    sql_records "$4" | while IFS=$'\037' read -r -d $'\036' day text addr; do
         text="${text//$'\n'/ }"
         if [ -n "$text" ]; then item "$day" "$text $addr"; else item "$day" "$addr"; fi
     done
@@ -1550,7 +1559,7 @@ search_history() {
     while IFS='|' read -r data cache name profile p <&3; do
         [ -n "$p" ] || continue
         any=1
-        cond="$(match_sql url title)"
+        match_sql url title; cond="$COND"
         search_db "$name ($profile) history" "$p/History" "SELECT count(*) FROM urls WHERE $cond;" \
             "SELECT date(last_visit_time/1000000-11644473600,'unixepoch','localtime'), title, url FROM urls WHERE $cond ORDER BY last_visit_time DESC LIMIT 50;"
     done 3<<PROFILES
@@ -1559,7 +1568,7 @@ PROFILES
     while IFS='|' read -r short p <&3; do
         [ -f "$p/places.sqlite" ] || continue
         any=1
-        cond="$(match_sql url title)"
+        match_sql url title; cond="$COND"
         search_db "Firefox ($short) history" "$p/places.sqlite" "SELECT count(*) FROM moz_places WHERE visit_count > 0 AND $cond;" \
             "SELECT date(last_visit_date/1000000,'unixepoch','localtime'), title, url FROM moz_places WHERE visit_count > 0 AND $cond ORDER BY last_visit_date DESC LIMIT 50;"
     done 3<<PROFILES
@@ -1567,7 +1576,7 @@ $FIREFOX_PROFILES
 PROFILES
     if exists "$LIB/Safari/History.db"; then
         any=1
-        cond="$(match_sql i.url v.title)"
+        match_sql i.url v.title; cond="$COND"
         search_db "Safari history" "$LIB/Safari/History.db" \
             "SELECT count(DISTINCT i.id) FROM history_items i JOIN history_visits v ON v.history_item=i.id WHERE $cond;" \
             "SELECT date(max(v.visit_time)+$MAC_EPOCH,'unixepoch','localtime'), max(v.title), i.url FROM history_items i JOIN history_visits v ON v.history_item=i.id WHERE $cond GROUP BY i.id ORDER BY max(v.visit_time) DESC LIMIT 50;"
@@ -1603,7 +1612,7 @@ search_downloads() {
     about "Downloads whose file name or address holds one of your words."
     local log="$LIB/Preferences/com.apple.LaunchServices.QuarantineEventsV2" cond
     if exists "$log"; then
-        cond="$(match_sql LSQuarantineDataURLString LSQuarantineOriginURLString LSQuarantineAgentName)"
+        match_sql LSQuarantineDataURLString LSQuarantineOriginURLString LSQuarantineAgentName; cond="$COND"
         search_db "Recorded downloads" "$log" "SELECT count(*) FROM LSQuarantineEvent WHERE $cond;" \
             "SELECT date(LSQuarantineTimeStamp+$MAC_EPOCH,'unixepoch','localtime'), LSQuarantineAgentName, ifnull(nullif(LSQuarantineDataURLString,''),LSQuarantineOriginURLString) FROM LSQuarantineEvent WHERE $cond ORDER BY LSQuarantineTimeStamp DESC LIMIT 50;"
     else
@@ -1613,33 +1622,30 @@ search_downloads() {
     while IFS='|' read -r data cache name profile p <&3; do
         [ -n "$p" ] || continue
         downloads_layout "$p/History"
-        cond="$(match_sql $DL_COLUMNS)"
+        match_sql $DL_COLUMNS; cond="$COND"
         search_db "$name ($profile) downloads list" "$p/History" \
             "SELECT count(DISTINCT d.id) FROM downloads d $DL_JOIN WHERE $cond;" \
             "SELECT date($DL_TIME,'unixepoch','localtime'), replace($DL_PATH, rtrim($DL_PATH, replace($DL_PATH,'/','')), ''), $DL_ADDRESS FROM downloads d $DL_JOIN WHERE $cond GROUP BY d.id ORDER BY d.start_time DESC LIMIT 50;"
     done 3<<PROFILES
 $CHROMIUM_PROFILES
 PROFILES
-    local list f addrs n=0 hits=""
-    list="$(files_with_where_froms "$H/Downloads" "$H/Desktop" "$H/Documents" | sort)"
-    while IFS= read -r f; do
-        [ -n "$f" ] || continue
-        addrs="$(where_froms "$f" | tr '\n' ' ')"
-        if printf '%s\n%s\n' "${f##*/}" "$addrs" | match_lines | grep -q .; then
-            n=$((n + 1))
-            hits="$hits$f
-"
-        fi
-    done <<FILES
-$list
-FILES
+    local line n=0 i=0 f
+    local -a files firsts
+    local IFS="$NL"
+    for line in $(where_from_matches "$H/Downloads" "$H/Desktop" "$H/Documents"); do
+        files[n]="${line%%$'\001'*}" firsts[n]="${line#*$'\001'}"
+        n=$((n + 1))
+    done
+    IFS=$' \t\n'
     if [ "$n" -gt 0 ]; then
         row_counted "Files that remember where they came from" "$n" match matches found
-        while IFS= read -r f; do
-            [ -n "$f" ] && item "$(file_day "$f")" "${f##*/} $(where_froms "$f" | head -n 1)" "$f"
-        done <<FILES
-$hits
-FILES
+        days_of "${files[@]}"
+        while [ "$i" -lt "$n" ]; do
+            f="${files[i]}"
+            next_day
+            item "$DAY" "${f##*/} ${firsts[i]}" "$f"
+            i=$((i + 1))
+        done
     else
         row "Files that remember where they came from" "no matches" missing
     fi
