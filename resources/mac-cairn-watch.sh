@@ -1654,7 +1654,8 @@ PROFILES
 search_names() {
     section "File and folder names"
     about "Files and folders in your home folder whose name holds one of your words. Library and apps are left out."
-    local d hits n f
+    local d hits n f m
+    local -a shown
     # Names travel NUL-separated; a line break inside one rides through the line-based matcher as
     # 0x1E and is put back.
     for d in Desktop Documents Downloads Pictures Movies Music ""; do
@@ -1672,10 +1673,17 @@ search_names() {
         count_lines "$hits"; n=$N
         if [ "$n" -eq 0 ]; then row "$d" "no matches" missing; continue; fi
         row_counted "$d" "$n" match matches found
-        lines "$hits" | head -n 50 | while IFS= read -r f; do
-            f="${f//$'\036'/$NL}"
-            item "$(file_day "$f")" "${f##*/}" "$f"
+        # The first 50, their days in one run.
+        shown=() m=0
+        IFS="$NL"
+        for f in $hits; do
+            [ "$m" -lt 50 ] || break
+            shown[m]="${f//$'\036'/$NL}"
+            m=$((m + 1))
         done
+        IFS=$' \t\n'
+        days_of "${shown[@]}"
+        for f in "${shown[@]}"; do next_day; item "$DAY" "${f##*/}" "$f"; done
     done
 }
 
