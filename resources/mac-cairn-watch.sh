@@ -1654,17 +1654,38 @@ PROFILES
 search_names() {
     section "File and folder names"
     about "Files and folders in your home folder whose name holds one of your words. Library and apps are left out."
-    local d hits n f m
-    local -a shown
-    # Names travel NUL-separated; a line break inside one rides through the line-based matcher as
-    # 0x1E and is put back.
-    for d in Desktop Documents Downloads Pictures Movies Music ""; do
-        if [ -n "$d" ]; then
-            exists "$H/$d" || continue
-            if ! readable "$H/$d"; then row "$d" "blocked by macOS" blocked; loc "$H/$d"; continue; fi
-            hits="$(find "$H/$d" -mindepth 1 \( -name '*.photoslibrary' -o -name '*.app' \) -prune -o -print0 2>/dev/null \
-                | tr '\n\0' '\036\n' | match_names)"
+    local d i n f m all line hits
+    local -a names paths shown
+    # The folders that are there; one listing tells whether all of them can be read.
+    n=0
+    for d in Desktop Documents Downloads Pictures Movies Music; do
+        exists "$H/$d" || continue
+        names[n]="$d" paths[n]="$H/$d"
+        n=$((n + 1))
+    done
+    if [ "$n" -gt 0 ] && ls -f "${paths[@]}" >/dev/null 2>&1; then
+        for f in "${paths[@]}"; do put OK_DIRS "$f" 1; done
+    fi
+    # One walk over those that can be read. Names travel NUL-separated; a line break inside one
+    # rides through the line-based matcher as 0x1E and is put back.
+    local -a walked
+    for f in "${paths[@]}"; do readable "$f" && walked[${#walked[@]}]="$f"; done
+    all=""
+    [ ${#walked[@]} -gt 0 ] && all="$(find "${walked[@]}" -mindepth 1 \( -name '*.photoslibrary' -o -name '*.app' \) -prune -o -print0 2>/dev/null \
+        | tr '\n\0' '\036\n' | match_names)"
+    i=0
+    while [ "$i" -le "${#names[@]}" ]; do
+        if [ "$i" -lt "${#names[@]}" ]; then
+            d="${names[i]}" f="${paths[i]}"
+            i=$((i + 1))
+            if ! readable "$f"; then row "$d" "blocked by macOS" blocked; loc "$f"; continue; fi
+            # This folder's lines of the walk, in the order found.
+            hits=""
+            IFS="$NL"
+            for line in $all; do case "$line" in "$f"/*) hits="$hits$line$NL" ;; esac; done
+            IFS=$' \t\n'
         else
+            i=$((i + 1))
             d="Home folder"
             hits="$(find "$H" -mindepth 1 -maxdepth 1 ! -name '.*' ! -name Library ! -name Desktop ! -name Documents \
                 ! -name Downloads ! -name Pictures ! -name Movies ! -name Music -print0 2>/dev/null \
@@ -1693,7 +1714,8 @@ search_shell() {
     about "Commands you typed that hold one of your words."
     for f in .zsh_history .bash_history; do
         exists "$H/$f" || continue
-        n=$(bounded "$H/$f" | match_lines | wc -l | tr -d ' ')
+        n=$(bounded "$H/$f" | match_lines | wc -l)
+        n=${n//[!0-9]/}
         if [ "${n:-0}" -gt 0 ]; then row_counted "Shell history ($f)" "$n" match matches found; loc "$H/$f"
         else row "Shell history ($f)" "no matches" missing; fi
     done
