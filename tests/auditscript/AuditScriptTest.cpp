@@ -350,6 +350,42 @@ TEST_F(AuditScript, SearchFindsTermsAsTextInHistoriesDownloadsAndNames)
     EXPECT_EQ(snapshot(s_home->root()), before);
 }
 
+// The searched folders are walked together, yet each row counts and lists only its own folder.
+TEST(AuditScriptSearch, EachFolderReportsOnlyItsOwnNames)
+{
+    TempHome home;
+    for (const char *name : {"Desktop/plan a.txt", "Documents/plan b.txt", "Documents/deep/plan c.txt",
+                             "Movies/plan d.mov", "Music/other.mp3", "plan e.txt"})
+        Fixture::writeFile(home.path(QString::fromUtf8(name)), "x");
+    const ScriptRun run = runScript(home.root(), {u"-search"_s, u"plan"_s});
+
+    const struct
+    {
+        const char *label;
+        const char *folder;
+        QStringList names;
+    } cases[] = {
+        {"Desktop", "Desktop/", {u"plan a.txt"_s}},
+        {"Documents", "Documents/", {u"plan b.txt"_s, u"plan c.txt"_s}},
+        {"Movies", "Movies/", {u"plan d.mov"_s}},
+        {"Music", "Music/", {}},
+        {"Home folder", "", {u"plan e.txt"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const Finding *finding = findingOf(run.report, u"File and folder names"_s, QString::fromUtf8(c.label));
+        ASSERT_NE(finding, nullptr);
+        QStringList names;
+        for (const ReportItem &item : finding->items) {
+            names << item.text();
+            EXPECT_TRUE(item.path().value_or(QString()).startsWith(home.path(QString::fromUtf8(c.folder))));
+        }
+        names.sort();
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(finding->status, c.names.isEmpty() ? FindingStatus::missing : FindingStatus::found);
+    }
+}
+
 // A profile Chrome 25 last opened: its download list counts seconds and has neither tab addresses
 // nor redirect chains. The audit reads its days and the search its rows, as for a new profile.
 TEST(AuditScriptOldChrome, ReadsTheDownloadListOfAnOldLayout)
