@@ -464,7 +464,7 @@ TEST(AuditScriptSizes, APlaceInsideAnotherIsMeasuredWhole)
         SCOPED_TRACE(c.label);
         QProcess du;
         du.start(u"du"_s, {u"-sk"_s, home.path(c.path)});
-        ASSERT_TRUE(du.waitForFinished(-1));
+        ASSERT_TRUE(du.waitForFinished(waitCapMs));
         const QString kb = QString::fromUtf8(du.readAllStandardOutput()).section(u'\t', 0, 0);
         const Finding *finding = findingOf(run.report, QString::fromUtf8(c.section), QString::fromUtf8(c.label));
         ASSERT_NE(finding, nullptr);
