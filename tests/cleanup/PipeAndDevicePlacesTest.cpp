@@ -36,10 +36,10 @@ const Case kCases[] = {
     {"LinkToDevZero", Kind::LinkToDevice},
 };
 
-class SpecialPlaces : public testing::TestWithParam<Case>
+class PipeAndDevicePlaces : public testing::TestWithParam<Case>
 {
 protected:
-    SpecialPlaces()
+    PipeAndDevicePlaces()
     {
         ScheduledCleanup::setItems({ScheduledCleanup::Item::BrowserHistory}, defaults, ScheduledCleanup::Session::Real);
         ScheduledCleanup::setSchedule({1, ScheduledCleanup::Unit::Hours, 0}, defaults, ScheduledCleanup::Session::Real);
@@ -53,7 +53,7 @@ protected:
         }
     }
 
-    ~SpecialPlaces() override
+    ~PipeAndDevicePlaces() override
     {
         // Should the engine still wait on a pipe, let it go so that the test can end.
         while (!work.isFinished()) {
@@ -122,7 +122,7 @@ int exampleCookies(const QString &cookies)
 
 } // namespace
 
-TEST_P(SpecialPlaces, TheTargetedReviewMeasuresTheOtherPlaces)
+TEST_P(PipeAndDevicePlaces, TheTargetedReviewMeasuresTheOtherPlaces)
 {
     Cleaner cleaner = home.cleaner();
     QList<CleanupPlan> measured;
@@ -137,7 +137,7 @@ TEST_P(SpecialPlaces, TheTargetedReviewMeasuresTheOtherPlaces)
     expectUntouched();
 }
 
-TEST_P(SpecialPlaces, TheCleanUpClearsTheOtherPlaces)
+TEST_P(PipeAndDevicePlaces, TheCleanUpClearsTheOtherPlaces)
 {
     Cleaner cleaner = home.cleaner();
     Cleaner::Outcome outcome;
@@ -154,7 +154,7 @@ TEST_P(SpecialPlaces, TheCleanUpClearsTheOtherPlaces)
     expectUntouched();
 }
 
-TEST_P(SpecialPlaces, TheScheduledRunEndsAndClearsTheOtherPlaces)
+TEST_P(PipeAndDevicePlaces, TheScheduledRunEndsAndClearsTheOtherPlaces)
 {
     const Cleaner cleaner = home.cleaner();
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -167,5 +167,5 @@ TEST_P(SpecialPlaces, TheScheduledRunEndsAndClearsTheOtherPlaces)
     expectUntouched();
 }
 
-INSTANTIATE_TEST_SUITE_P(AtBrowserHistories, SpecialPlaces, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(AtBrowserHistories, PipeAndDevicePlaces, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case> &param) { return std::string(param.param.name); });
