@@ -49,7 +49,7 @@ void BM_EngineClearsOneSite(benchmark::State &state)
         .home = work.dir.path(),
         .backups = work.dir.filePath(QStringLiteral("Backups")),
         .moveToTrash = [](const QString &) { return std::optional<QString>(); },
-        .isRunning = [](const QString &) { return false; },
+        .runningApps = [] { return QSet<QString>(); },
         .sqlite = QStringLiteral("/usr/bin/sqlite3"),
         .log = work.dir.filePath(QStringLiteral("cleanup.log")),
     };

@@ -2,6 +2,7 @@
 
 #include "audit/AuditText.h"
 #include "platform/ByteCount.h"
+#include "platform/GuardedFile.h"
 #include "platform/Text.h"
 
 #include <QDir>
@@ -137,10 +138,10 @@ std::optional<AuditSummary> latest(const QString &folder)
     const QStringList names = historyFiles(folder);
     if (names.isEmpty())
         return std::nullopt;
-    QFile file(QDir(folder).filePath(names.first()));
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> json = GuardedFile::read(QDir(folder).filePath(names.first()));
+    if (!json)
         return std::nullopt;
-    return AuditSummary::fromJson(file.readAll());
+    return AuditSummary::fromJson(*json);
 }
 
 QList<AuditChange> changes(const AuditSummary &from, const AuditSummary &to)

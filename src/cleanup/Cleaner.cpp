@@ -81,7 +81,7 @@ const Cleaner &Cleaner::live()
             .home = userHome,
             .backups = userHome + QStringLiteral("/Library/Application Support/Vellumark/Backups"),
             .moveToTrash = moveToTrashLive,
-            .isRunning = RunningApps::isRunning,
+            .runningApps = ::RunningApps::bundleIDs,
             .sqlite = QStringLiteral("/usr/bin/sqlite3"),
             .log = userHome + QStringLiteral("/Library/Logs/Vellumark/cleanup.log"),
         };
@@ -153,15 +153,10 @@ Cleaner::Outcome Cleaner::perform(const QList<CleanupPlan> &plans, const QString
     Outcome outcome;
     BackupRun backupRun;
     for (const CleanupPlan &plan : plans) {
-        std::optional<QString> open;
-        for (const QuitRequirement &requirement : plan.quit) {
-            if (std::any_of(requirement.bundleIDs.cbegin(), requirement.bundleIDs.cend(), isRunning)) {
-                open = requirement.name;
-                break;
-            }
-        }
-        if (open) {
-            outcome.failed.append(Text::fill(Text::tr("%@: %@ is open. Quit it and try again.", "A clean-up's title, then an app's name"), {plan.title, *open}));
+        // Checked when the plan's turn comes: an app opened while earlier plans ran still counts.
+        const QStringList open = openApps(plan.quit);
+        if (!open.isEmpty()) {
+            outcome.failed.append(Text::fill(Text::tr("%@: %@ is open. Quit it and try again.", "A clean-up's title, then an app's name"), {plan.title, open.first()}));
             continue;
         }
         CleanupFailure failure = checkEdits(plan);
@@ -181,14 +176,24 @@ Cleaner::Outcome Cleaner::perform(const QList<CleanupPlan> &plans, const QString
 
 QStringList Cleaner::appsToQuit(const QList<CleanupPlan> &plans) const
 {
+    QList<QuitRequirement> requirements;
+    for (const CleanupPlan &plan : plans)
+        requirements += plan.quit;
+    return openApps(requirements);
+}
+
+QStringList Cleaner::openApps(const QList<QuitRequirement> &requirements) const
+{
+    std::optional<QSet<QString>> running;
     QStringList names;
-    for (const CleanupPlan &plan : plans) {
-        for (const QuitRequirement &requirement : plan.quit) {
-            if (names.contains(requirement.name))
-                continue;
-            if (std::any_of(requirement.bundleIDs.cbegin(), requirement.bundleIDs.cend(), isRunning))
-                names.append(requirement.name);
-        }
+    for (const QuitRequirement &requirement : requirements) {
+        if (requirement.bundleIDs.isEmpty() || names.contains(requirement.name))
+            continue;
+        if (!running)
+            running = runningApps();
+        if (std::any_of(requirement.bundleIDs.cbegin(), requirement.bundleIDs.cend(),
+                        [&](const QString &bundleID) { return running->contains(bundleID); }))
+            names.append(requirement.name);
     }
     return names;
 }
@@ -199,7 +204,7 @@ CleanupFailure Cleaner::trash(const Step::Trash &step) const
         return std::nullopt;
     const QFileInfo info(step.path);
     // The saved window state of a running app is in use; leave it.
-    if (info.suffix() == QLatin1String("savedState") && isRunning(info.completeBaseName()))
+    if (info.suffix() == QLatin1String("savedState") && runningApps().contains(info.completeBaseName()))
         return std::nullopt;
     if (const std::optional<QString> error = moveToTrash(step.path))
         return CleanupError::tool(*error);

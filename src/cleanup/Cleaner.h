@@ -39,13 +39,14 @@ struct Cleaner
 
     // Moves one item to the Trash; gives the failure's description when it could not.
     using MoveToTrash = std::function<std::optional<QString>(const QString &path)>;
-    // Whether an app with this bundle identifier runs now.
-    using IsRunning = std::function<bool(const QString &bundleID)>;
+    // The bundle identifiers of the apps running now: one reading of them, however many are asked
+    // about.
+    using RunningApps = std::function<QSet<QString>()>;
 
     QString home{};
     QString backups{};
     MoveToTrash moveToTrash{};
-    IsRunning isRunning{};
+    RunningApps runningApps{};
     QString sqlite{};
     QString log{};
 
@@ -71,6 +72,9 @@ struct Cleaner
     Outcome perform(const QList<CleanupPlan> &plans) const;
     Outcome perform(const QList<CleanupPlan> &plans, const QString &stamp) const;
     QStringList appsToQuit(const QList<CleanupPlan> &plans) const;
+    // The names of the requirements whose app runs now, in order, each once. The running apps are
+    // read once, and only when a requirement names an app.
+    QStringList openApps(const QList<QuitRequirement> &requirements) const;
     CleanupFailure run(const CleanupStep &step, const QString &stamp) const;
     CleanupFailure run(const CleanupStep &step, const QString &stamp, BackupRun &backupRun) const;
     void record(const Outcome &outcome, const QString &stamp) const;
@@ -103,6 +107,9 @@ struct Cleaner
     static qint64 size(const QString &path);
 
     // System tools.
+    // Compacting a database of gigabytes takes minutes; an sqlite3 run far past that waits on
+    // something that will never answer.
+    static constexpr std::chrono::minutes sqliteLimit{15};
     // Without a limit the tool is waited for as long as it takes.
     static std::variant<QString, CleanupError> runTool(const QString &tool, const QStringList &arguments,
                                                        std::optional<std::chrono::milliseconds> limit = {});

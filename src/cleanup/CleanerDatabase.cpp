@@ -1,6 +1,7 @@
 #include "cleanup/Cleaner.h"
 
 #include "platform/FileKind.h"
+#include "platform/GuardedFile.h"
 #include "platform/Text.h"
 
 #include <QDir>
@@ -14,10 +15,6 @@ bool exists(const QString &path)
 {
     return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
 }
-
-// Compacting a database of gigabytes takes minutes; a run far past that waits on something that
-// will never answer.
-constexpr std::chrono::minutes kSqliteLimit{15};
 
 const QFileDevice::Permissions kOwnerOnly =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
@@ -62,7 +59,7 @@ std::variant<QString, CleanupError> Cleaner::sqlite3(const QStringList &options,
     const QStringList arguments = QStringList{QStringLiteral("-init"), QStringLiteral("/dev/null"), QStringLiteral("-batch"),
                                               QStringLiteral("-cmd"), QStringLiteral(".timeout 3000")}
                                   + options + QStringList{database, sql};
-    return runTool(sqlite, arguments, kSqliteLimit);
+    return runTool(sqlite, arguments, sqliteLimit);
 }
 
 std::variant<QSet<QString>, CleanupError> Cleaner::readTableNames(const QString &database) const
@@ -216,16 +213,13 @@ CleanupFailure Cleaner::backUp(const QString &database, const QString &runStamp,
     QStringList copied;
     for (const QString &suffix : suffixes) {
         const QString source = database + suffix;
-        // Copying a pipe or a device would wait, or never end.
+        // A pipe or a device is no part of the database; the copy itself reads nothing but a plain file.
         if (!exists(source) || FileKind::isSpecial(source))
             continue;
-        QFile file(source);
-        if (!file.copy(*target + suffix)) {
-            const QString reason = file.errorString();
+        if (const std::optional<QString> reason = GuardedFile::copy(source, *target + suffix)) {
             for (const QString &path : std::as_const(copied))
                 QFile::remove(path);
-            QFile::remove(*target + suffix);
-            return CleanupError::tool(reason);
+            return CleanupError::tool(*reason);
         }
         copied.append(*target + suffix);
     }

@@ -3,6 +3,7 @@
 #include "cleanup/CatalogueFiles.h"
 #include "cleanup/CatalogueRow.h"
 #include "platform/FileKind.h"
+#include "platform/GuardedFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -201,10 +202,10 @@ QStringList goneProjects(const QString &folder)
 
 std::optional<QString> project(const QString &folder)
 {
-    QFile file(folder + QStringLiteral("/workspace.json"));
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = GuardedFile::read(folder + QStringLiteral("/workspace.json"));
+    if (!bytes)
         return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes);
     if (!document.isObject())
         return std::nullopt;
     const QJsonObject object = document.object();

@@ -107,11 +107,8 @@ std::optional<CleanupPlan> savedWindows(const QString &library)
 // The first app of the plan that is open, or nothing.
 std::optional<QString> openApp(const Cleaner &cleaner, const CleanupPlan &plan)
 {
-    for (const QuitRequirement &requirement : plan.quit) {
-        if (std::any_of(requirement.bundleIDs.cbegin(), requirement.bundleIDs.cend(), cleaner.isRunning))
-            return requirement.name;
-    }
-    return std::nullopt;
+    const QStringList open = cleaner.openApps(plan.quit);
+    return open.isEmpty() ? std::nullopt : std::optional(open.first());
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "cleanup/SecureSites.h"
 
 #include "platform/EnumText.h"
+#include "platform/GuardedFile.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,13 +20,10 @@ using Result = std::variant<int, CleanupError>;
 
 std::variant<QByteArray, CleanupError> readAll(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return CleanupError::tool(file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return CleanupError::tool(file.errorString());
-    return bytes;
+    auto bytes = GuardedFile::readAll(path);
+    if (const QString *error = std::get_if<QString>(&bytes))
+        return CleanupError::tool(*error);
+    return std::get<QByteArray>(std::move(bytes));
 }
 
 // Replaces the file in one step, so a failure leaves the old list whole.

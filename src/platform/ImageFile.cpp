@@ -1,5 +1,7 @@
 #include "platform/ImageFile.h"
 
+#include "platform/GuardedFile.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -351,9 +353,15 @@ namespace ImageFile {
 
 std::optional<Properties> read(const QString &path)
 {
+    // The library opens what it is given by path: it is given the plain file already opened, never
+    // a pipe or a device that would keep it waiting.
+    const auto opened = GuardedFile::open(path);
+    const GuardedFile::Opened *file = std::get_if<GuardedFile::Opened>(&opened);
+    if (!file)
+        return std::nullopt;
     prepare();
     try {
-        auto image = open(new Exiv2::FileIo(QFile::encodeName(path).toStdString()));
+        auto image = open(new Exiv2::FileIo(QFile::encodeName(file->path()).toStdString()));
         if (!image.get())
             return std::nullopt;
         return properties(*image);

@@ -1,7 +1,8 @@
 #include "platform/PropertyList.h"
 
+#include "platform/GuardedFile.h"
+
 #include <QDateTime>
-#include <QFile>
 #include <QTimeZone>
 
 #include <plist/plist.h>
@@ -104,10 +105,10 @@ std::optional<QVariant> parse(const QByteArray &bytes)
 
 std::optional<QVariantMap> readDictionary(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = GuardedFile::read(path);
+    if (!bytes)
         return std::nullopt;
-    const std::optional<QVariant> value = parse(file.readAll());
+    const std::optional<QVariant> value = parse(*bytes);
     if (!value || value->typeId() != QMetaType::QVariantMap)
         return std::nullopt;
     return value->toMap();

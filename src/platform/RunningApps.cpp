@@ -8,6 +8,13 @@
 
 namespace RunningApps {
 
+namespace {
+
+// ps answers within moments; one that doesn't is not waited for, and no app counts as running.
+constexpr std::chrono::seconds kPsLimit{30};
+
+} // namespace
+
 QString enclosingApp(const QString &path)
 {
     const qsizetype end = path.lastIndexOf(QStringLiteral(".app/"));
@@ -16,8 +23,11 @@ QString enclosingApp(const QString &path)
 
 QSet<QString> bundleIDs()
 {
+    ProcessRunner::Options options;
+    options.limit = kPsLimit;
     const ProcessResult result = ProcessRunner::run(ToolPaths::path(Tool::Ps),
-                                                    {QStringLiteral("-axww"), QStringLiteral("-o"), QStringLiteral("comm=")});
+                                                    {QStringLiteral("-axww"), QStringLiteral("-o"), QStringLiteral("comm=")},
+                                                    options);
     QSet<QString> ids;
     if (!result.started || result.status != 0)
         return ids;
@@ -35,11 +45,6 @@ QSet<QString> bundleIDs()
             ids.insert(*it);
     }
     return ids;
-}
-
-bool isRunning(const QString &bundleID)
-{
-    return !bundleID.isEmpty() && bundleIDs().contains(bundleID);
 }
 
 } // namespace RunningApps

@@ -7,8 +7,9 @@
 // executables (read from /bin/ps).
 namespace RunningApps {
 
+// One reading: one run of ps, and each bundle's information read once. A bundle whose information
+// can't be read counts as no app; none counts when ps gives no answer.
 QSet<QString> bundleIDs();
-bool isRunning(const QString &bundleID);
 
 // The innermost ".app" folder that holds the executable at `path`; empty when there is none.
 QString enclosingApp(const QString &path);

@@ -1,5 +1,7 @@
 #include "tools/AppNames.h"
 
+#include "cleanup/Cleaner.h"
+#include "platform/GuardedFile.h"
 #include "platform/ProcessRunner.h"
 #include "platform/TextLines.h"
 #include "platform/ToolPaths.h"
@@ -38,7 +40,11 @@ bool isNoise(const QString &label)
 struct RemovedCopy
 {
     QString path;
-    ~RemovedCopy() { QFile::remove(path); }
+    ~RemovedCopy()
+    {
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(path + QLatin1String(suffix));
+    }
 };
 
 } // namespace
@@ -75,14 +81,16 @@ QHash<QString, QString> fromDownloadLog(const QString &home)
     // The log is open in a system process; a private copy is read instead.
     const RemovedCopy copy{QDir::tempPath() + QStringLiteral("/vellumark-names-")
                            + QUuid::createUuid().toString(QUuid::WithoutBraces)};
-    if (!QFile::copy(database, copy.path))
+    if (!GuardedFile::copyDatabase(database, copy.path))
         return names;
     ProcessRunner::Options options;
     options.discardErr = true;
+    options.limit = Cleaner::sqliteLimit;
     const QChar separator(0x1F);
+    // "-init" with an empty file keeps the user's ~/.sqliterc from changing what the tool prints.
     const ProcessResult result = ProcessRunner::run(
         ToolPaths::path(Tool::Sqlite3),
-        {QStringLiteral("-separator"), QString(separator), copy.path,
+        {QStringLiteral("-init"), QStringLiteral("/dev/null"), QStringLiteral("-separator"), QString(separator), copy.path,
          QStringLiteral("SELECT LSQuarantineAgentBundleIdentifier, LSQuarantineAgentName FROM LSQuarantineEvent "
                         "WHERE LSQuarantineAgentBundleIdentifier IS NOT NULL GROUP BY 1;")},
         options);

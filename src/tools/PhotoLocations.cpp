@@ -1,5 +1,6 @@
 #include "tools/PhotoLocations.h"
 
+#include "platform/GuardedFile.h"
 #include "platform/ImageFile.h"
 #include "platform/ProcessRunner.h"
 #include "platform/Text.h"
@@ -20,6 +21,9 @@ using namespace Qt::StringLiterals;
 // A copy's name can be taken between the check and the creation by a run alongside; after this
 // many such losses the folder is taken as unwritable.
 constexpr int kNameAttempts = 1000;
+
+// A copy is made in memory: a file larger than any photo is not read.
+constexpr qint64 kLargestPhoto = qint64(2) * 1024 * 1024 * 1024;
 
 // Folders the system shows as one file: the walk does not go through their contents.
 const QSet<QString> &packageExtensions()
@@ -188,14 +192,13 @@ QList<LocatedPhoto> find(const QString &home, bool spotlight)
 std::variant<QString, CopyError> copyWithoutLocation(const QString &photo, const QString &folder)
 {
     const QString name = QFileInfo(photo).fileName();
-    const std::optional<ImageFile::Properties> image = ImageFile::read(photo);
+    const std::optional<QByteArray> read = GuardedFile::read(photo, kLargestPhoto);
+    if (!read)
+        return CopyError{CopyError::Kind::unreadable, name};
+    const QByteArray &bytes = *read;
+    const std::optional<ImageFile::Properties> image = ImageFile::read(bytes);
     if (!image || image->type.isEmpty())
         return CopyError{CopyError::Kind::unreadable, name};
-    QFile source(photo);
-    if (!source.open(QIODevice::ReadOnly))
-        return CopyError{CopyError::Kind::unreadable, name};
-    const QByteArray bytes = source.readAll();
-    source.close();
     if (!image->canRewrite && !ImageFile::canReencode(bytes))
         return CopyError{CopyError::Kind::unsupported, name};
 

@@ -1,5 +1,6 @@
 #include "tools/PrivacySettings.h"
 
+#include "platform/GuardedFile.h"
 #include "platform/ProcessRunner.h"
 #include "platform/PropertyList.h"
 #include "platform/SystemPaths.h"
@@ -7,7 +8,6 @@
 #include "platform/ToolPaths.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -205,12 +205,7 @@ PrivacySettingsSource PrivacySettingsSource::live()
         QDir::homePath(),
         &PrivacySettings::preference,
         [] { return PrivacySettings::fileVaultState(runMerged(Tool::Fdesetup, {u"status"_s}).out); },
-        [](const QString &path) -> std::optional<QByteArray> {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                return std::nullopt;
-            return file.readAll();
-        },
+        [](const QString &path) { return GuardedFile::read(path); },
     };
 }
 

@@ -1,5 +1,7 @@
 #include "tools/RememberedAddresses.h"
 
+#include "cleanup/Cleaner.h"
+#include "platform/GuardedFile.h"
 #include "platform/ProcessRunner.h"
 #include "platform/Text.h"
 #include "platform/TextLines.h"
@@ -59,16 +61,6 @@ public:
     bool made() const { return m_made; }
     QString path() const { return m_folder + u"/Recents"_s; }
 
-    // Copies the store with its companions; one that cannot be copied is left out.
-    void take(const QString &store) const
-    {
-        for (const QString &suffix : {u""_s, u"-wal"_s, u"-shm"_s}) {
-            if (!QFileInfo::exists(store + suffix))
-                continue;
-            if (QFile::copy(store + suffix, path() + suffix))
-                QFile::setPermissions(path() + suffix, QFile::ReadOwner | QFile::WriteOwner);
-        }
-    }
 
 private:
     QString m_folder;
@@ -98,12 +90,14 @@ std::optional<QList<RememberedAddress>> read(const QString &home)
     const PrivateCopy copy;
     if (!copy.made())
         return std::nullopt;
-    copy.take(store);
+    // Without a copy of the store the tool would fail on the missing file: the same answer.
+    if (!GuardedFile::copyDatabase(store, copy.path()))
+        return std::nullopt;
     // "-init" with an empty file keeps the user's ~/.sqliterc from changing what the tool prints.
     const ProcessResult result = ProcessRunner::run(
         ToolPaths::path(Tool::Sqlite3),
         {u"-init"_s, u"/dev/null"_s, u"-readonly"_s, u"-separator"_s, QString(kSeparator), copy.path(), kQuery},
-        {.channels = ProcessRunner::Channels::Separate, .input = {}, .discardErr = true});
+        {.channels = ProcessRunner::Channels::Separate, .input = {}, .discardErr = true, .limit = Cleaner::sqliteLimit});
     if (!result.started || result.crashed || result.status != 0)
         return std::nullopt;
     QList<RememberedAddress> addresses;

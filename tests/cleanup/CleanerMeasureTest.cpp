@@ -126,11 +126,10 @@ TEST(RunningApps, ProcessesCountByTheirEnclosingBundle)
                        MacHome::xmlPlist(QStringLiteral("<key>CFBundleIdentifier</key><string>com.google.Chrome</string>")));
     tools.fake(Tool::Ps, QStringLiteral("/sbin/launchd\n%1/Contents/MacOS/Google Chrome\n/usr/bin/some tool\n").arg(chrome));
 
-    EXPECT_TRUE(RunningApps::isRunning(QStringLiteral("com.google.Chrome")));
-    EXPECT_FALSE(RunningApps::isRunning(QStringLiteral("com.apple.Safari")));
+    EXPECT_EQ(RunningApps::bundleIDs(), QSet<QString>{QStringLiteral("com.google.Chrome")});
     EXPECT_EQ(RunningApps::enclosingApp(QStringLiteral("/A.app/Contents/Frameworks/H.app/Contents/MacOS/H")),
               QStringLiteral("/A.app/Contents/Frameworks/H.app"));
 
     tools.missing(Tool::Ps);
-    EXPECT_FALSE(RunningApps::isRunning(QStringLiteral("com.google.Chrome")));
+    EXPECT_TRUE(RunningApps::bundleIDs().isEmpty());
 }

@@ -1,5 +1,7 @@
+#include "fakes/FakeTools.h"
 #include "fixtures/CleanupFixtures.h"
 #include "fixtures/MacHome.h"
+#include "fixtures/WaitFor.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,8 +9,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <QtConcurrent>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace CleanupFixtures;
 
@@ -229,4 +236,61 @@ TEST(CleanerPerform, TheLiveTrashIsInsideTheHomeAndNeverTheWorkingFolder)
     EXPECT_FALSE(QFileInfo::exists(item));
     EXPECT_TRUE(QFileInfo::exists(home.path(QStringLiteral(".local/share/Trash/files/old.txt"))));
     EXPECT_TRUE(QDir(work.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// The live engine reads the running apps once per question: one ps for every plan the sheet asks
+// about, one more for each plan as its turn comes. An app whose Info.plist is a pipe counts as none.
+TEST(CleanerRunningApps, OneReadingPerQuestionAndAPipeCountsAsNoApp)
+{
+    FakeTools tools;
+    CleanupHome fixture;
+    QString listing;
+    for (int i = 0; i < 60; ++i) {
+        const QString app = fixture.path(QStringLiteral("Applications/App %1.app").arg(i));
+        listing += app + QStringLiteral("/Contents/MacOS/App\n");
+        if (i == 0) {
+            QDir().mkpath(app + QStringLiteral("/Contents"));
+            ASSERT_EQ(::mkfifo(QFile::encodeName(app + QStringLiteral("/Contents/Info.plist")).constData(), 0600), 0);
+        } else {
+            Fixture::writeFile(app + QStringLiteral("/Contents/Info.plist"),
+                               MacHome::xmlPlist(QStringLiteral("<key>CFBundleIdentifier</key><string>org.app%1</string>").arg(i)));
+        }
+    }
+    tools.fake(Tool::Ps, listing);
+
+    // Twelve identifiers over four plans: six of running apps, the pipe's among them, six of none.
+    QList<CleanupPlan> plans;
+    for (int plan = 0; plan < 4; ++plan) {
+        CleanupPlan made{.title = QStringLiteral("Plan %1").arg(plan)};
+        for (int k = 0; k < 3; ++k) {
+            const int n = plan * 3 + k;
+            const int app = n % 2 == 0 ? n * 5 : 100 + n;
+            made.quit.append({QStringLiteral("App %1").arg(app), {QStringLiteral("org.app%1").arg(app)}});
+        }
+        plans.append(made);
+    }
+    Cleaner cleaner = Cleaner::live();
+    cleaner.log = fixture.path(QStringLiteral("Library/Logs/Vellumark/cleanup.log"));
+    cleaner.backups = fixture.path(QStringLiteral("Backups"));
+
+    QFuture<QStringList> asked = QtConcurrent::run([cleaner, plans] { return cleaner.appsToQuit(plans); });
+    const bool returned = waitFor([&] { return asked.isFinished(); });
+    EXPECT_TRUE(returned) << "still waiting on the pipe";
+    if (returned) {
+        EXPECT_EQ(asked.result(), (QStringList{QStringLiteral("App 10"), QStringLiteral("App 20"), QStringLiteral("App 30"),
+                                               QStringLiteral("App 40"), QStringLiteral("App 50")}));
+        EXPECT_EQ(tools.calls(Tool::Ps).size(), 1);
+
+        const Cleaner::Outcome outcome = cleaner.perform(plans);
+        EXPECT_EQ(outcome.failed.size(), 4);
+        EXPECT_EQ(tools.calls(Tool::Ps).size(), 1 + 4);
+    }
+    // Should a reader still wait on the pipe, let it go so that the test can end.
+    while (!asked.isFinished()) {
+        const int fd = ::open(QFile::encodeName(fixture.path(QStringLiteral("Applications/App 0.app/Contents/Info.plist"))).constData(),
+                              O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
 }

@@ -97,3 +97,25 @@ TEST(AppNames, ReadsTheDownloadLogFromAPrivateCopy)
     EXPECT_TRUE(AppNames::fromDownloadLog(home.path(u"nobody"_s)).isEmpty());
     qputenv("TMPDIR", previous);
 }
+
+// The user's own start-up file for sqlite3 (headers on, another output mode) changes no name.
+TEST(AppNames, TheUsersSqliteSettingsChangeNoName)
+{
+    TempHome home;
+    QTemporaryDir temp;
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toUtf8());
+    Fixture::sqlite(home.path(u"Library/Preferences/com.apple.LaunchServices.QuarantineEventsV2"_s),
+                    MacHome::downloadLogSchema()
+                        + u"INSERT INTO LSQuarantineEvent (LSQuarantineEventIdentifier, LSQuarantineAgentBundleIdentifier, "
+                          "LSQuarantineAgentName) VALUES ('1', 'net.faded.viewer', 'Faded Viewer'), "
+                          "('2', 'org.other.tool', 'Other Tool');"_s);
+    const QHash<QString, QString> plain = AppNames::fromDownloadLog(home.root());
+    EXPECT_EQ(plain, (QHash<QString, QString>{{u"net.faded.viewer"_s, u"Faded Viewer"_s}, {u"org.other.tool"_s, u"Other Tool"_s}}));
+
+    for (const char *mode : {".mode list", ".mode json", ".mode csv"}) {
+        Fixture::writeFile(home.path(u".sqliterc"_s), QByteArray(".headers on\n") + mode + "\n");
+        EXPECT_EQ(AppNames::fromDownloadLog(home.root()), plain) << mode;
+    }
+    qputenv("TMPDIR", previous);
+}
