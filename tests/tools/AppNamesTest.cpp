@@ -1,3 +1,4 @@
+#include "fakes/FakeTools.h"
 #include "fixtures/MacHome.h"
 #include "fixtures/TempHome.h"
 #include "tools/AppNames.h"
@@ -110,12 +111,26 @@ TEST(AppNames, TheUsersSqliteSettingsChangeNoName)
                         + u"INSERT INTO LSQuarantineEvent (LSQuarantineEventIdentifier, LSQuarantineAgentBundleIdentifier, "
                           "LSQuarantineAgentName) VALUES ('1', 'net.faded.viewer', 'Faded Viewer'), "
                           "('2', 'org.other.tool', 'Other Tool');"_s);
-    const QHash<QString, QString> plain = AppNames::fromDownloadLog(home.root());
-    EXPECT_EQ(plain, (QHash<QString, QString>{{u"net.faded.viewer"_s, u"Faded Viewer"_s}, {u"org.other.tool"_s, u"Other Tool"_s}}));
+    // The names as one line, sorted, to be read when they differ.
+    const auto read = [&] {
+        QStringList names;
+        const QHash<QString, QString> log = AppNames::fromDownloadLog(home.root());
+        for (auto it = log.cbegin(); it != log.cend(); ++it)
+            names.append(it.key() + u'=' + it.value());
+        names.sort();
+        return names.join(u", "_s).toStdString();
+    };
+    const std::string plain = read();
+    EXPECT_EQ(plain, "net.faded.viewer=Faded Viewer, org.other.tool=Other Tool");
 
+    // sqlite3 finds the start-up file in the account's home as the user database names it, not in
+    // $HOME; the tool here reads the test's own one the same way, unless told to read another.
+    FakeTools tools;
+    const QString startUp = home.path(u".sqliterc"_s);
+    tools.fakeScript(Tool::Sqlite3, u"exec /usr/bin/sqlite3 -init '%1' \"$@\""_s.arg(startUp));
     for (const char *mode : {".mode list", ".mode json", ".mode csv"}) {
-        Fixture::writeFile(home.path(u".sqliterc"_s), QByteArray(".headers on\n") + mode + "\n");
-        EXPECT_EQ(AppNames::fromDownloadLog(home.root()), plain) << mode;
+        Fixture::writeFile(startUp, QByteArray(".headers on\n") + mode + "\n");
+        EXPECT_EQ(read(), plain) << mode;
     }
     qputenv("TMPDIR", previous);
 }
