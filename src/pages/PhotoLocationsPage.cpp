@@ -43,12 +43,13 @@ QString imageFilter()
 } // namespace
 
 PhotoLocationsPage::PhotoLocationsPage(AuditModel &model, QWidget *parent)
-    : CleanupPage(model, Text::tr("Photo Locations"), u"location.slash"_s, PageTint::photoLocations,
-                  Text::tr("A photo taken on a phone records where it was taken, often to within a few metres, and "
-                           "the location goes with it when it's emailed, sent or uploaded. See which of your photos "
-                           "say where they were taken, and make copies without the location to share. Your "
-                           "originals stay as they are."),
-                  new QWidget, parent),
+    : ScrollPage(Text::tr("Photo Locations"), u"location.slash"_s, PageTint::photoLocations,
+                 Text::tr("A photo taken on a phone records where it was taken, often to within a few metres, and "
+                          "the location goes with it when it's emailed, sent or uploaded. See which of your photos "
+                          "say where they were taken, and make copies without the location to share. Your "
+                          "originals stay as they are."),
+                 new QWidget, parent),
+      m_model(model),
       m_dropZone(new PhotoDropZone), m_banner(new Card),
       m_bannerLabel(new SymbolLabel(u"checkmark.circle.fill"_s, {})),
       m_bannerOpacity(new QGraphicsOpacityEffect(m_banner)), m_searching(new QWidget),
@@ -118,7 +119,7 @@ PhotoLocationsPage::PhotoLocationsPage(AuditModel &model, QWidget *parent)
 
 void PhotoLocationsPage::showEvent(QShowEvent *event)
 {
-    CleanupPage::showEvent(event);
+    ScrollPage::showEvent(event);
     if (!model().locatedPhotos())
         model().loadLocatedPhotos();
 }
