@@ -113,12 +113,13 @@ void HandOverPage::refreshProgress()
 
 void HandOverPage::confirmErase()
 {
-    m_confirmErase = new QMessageBox(QMessageBox::Warning, Text::tr("Open Erase Assistant?"),
-                                     Text::tr("Erase Assistant erases everything on this Mac, your account, files "
-                                              "and apps included. It asks for your password and confirms again "
-                                              "before it starts. Make sure your backup has finished."),
+    // A Mac shows no window title on an alert (here a sheet): the question is the headline.
+    m_confirmErase = new QMessageBox(QMessageBox::Warning, QString(), Text::tr("Open Erase Assistant?"),
                                      QMessageBox::NoButton, window());
     m_confirmErase->setTextFormat(Qt::PlainText);
+    m_confirmErase->setInformativeText(Text::tr("Erase Assistant erases everything on this Mac, your account, files "
+                                                "and apps included. It asks for your password and confirms again "
+                                                "before it starts. Make sure your backup has finished."));
     QPushButton *open = m_confirmErase->addButton(Text::tr("Open Erase Assistant"), QMessageBox::DestructiveRole);
     m_confirmErase->addButton(Text::tr("Cancel"), QMessageBox::RejectRole);
     m_confirmErase->setAttribute(Qt::WA_DeleteOnClose);

@@ -93,7 +93,8 @@ PhotoLocationsPage::PhotoLocationsPage(AuditModel &model, QWidget *parent)
     column->addWidget(m_noneFound);
     column->addWidget(m_list);
 
-    // The panel that asks where the copies go; the page's window holds it while it shows.
+    // The panel that asks where the copies go; the page's window holds it while it shows. Qt gives
+    // the native panel no message line, so the message goes where it offers text: the caption.
     model.setFolderPanel([page = QPointer<QWidget>(this)](const AuditModel::FolderRequest &request) {
         QFileDialog panel(page ? page->window() : nullptr, request.message, request.startIn);
         panel.setFileMode(QFileDialog::Directory);
