@@ -213,6 +213,8 @@ TEST_F(CleanupRoadTest, QuickCleanOfTheLastHourLeavesOlderVisits)
 // page shows the result panel. The wizard opens from Hand Over's card or, elsewhere, from the menu.
 TEST_F(CleanupRoadTest, AWizardCleanUpShowsItsResultOnlyOnACleanUpPage)
 {
+    // The pictures are taken in the window's own look.
+    Theme::apply(Theme::Scheme::Light);
     paths = MacHome::build(home.root());
     tools.fake(Tool::Mdfind);
     tools.fake(Tool::Defaults, {}, 1);
@@ -271,6 +273,8 @@ TEST_F(CleanupRoadTest, AWizardCleanUpShowsItsResultOnlyOnACleanUpPage)
         EXPECT_EQ(page->findChild<OutcomeView *>() != nullptr, c.panel);
         for (const Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
             Theme::apply(scheme);
+            // The column settles around the new look's text before the picture.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QCoreApplication::processEvents();
             const QString name = c.page + u"-after-wizard"_s
                 + (scheme == Theme::Scheme::Dark ? u"-dark.png"_s : u"-light.png"_s);
