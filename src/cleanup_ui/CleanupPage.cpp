@@ -2,8 +2,6 @@
 
 #include "cleanup_ui/OutcomeView.h"
 #include "model/AuditModel.h"
-#include "widgets/PageColumn.h"
-#include "widgets/PageHeader.h"
 #include "widgets/Spring.h"
 
 #include <QCoreApplication>
@@ -47,18 +45,9 @@ void fade(QWidget *widget, qreal from, qreal to, std::function<void()> done = {}
 
 CleanupPage::CleanupPage(AuditModel &model, const QString &title, const QString &systemImage, Theme::Color tint,
                          const QString &intro, QWidget *content, QWidget *parent)
-    : QScrollArea(parent), m_model(model), m_column(new QWidget), m_layout(new QVBoxLayout(m_column)),
-      m_header(new PageHeader(title, systemImage, tint, intro)), m_content(content),
+    : ScrollPage(title, systemImage, tint, intro, content, parent), m_model(model),
       m_hadOutcome(model.cleanupOutcome().has_value()), m_scroll(new QVariantAnimation(this))
 {
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_layout->setContentsMargins(20, 20, 20, 20);
-    m_layout->setSpacing(16);
-    m_layout->addWidget(m_header);
-    m_layout->addWidget(m_content);
-    m_layout->addStretch(1);
-    PageColumn::frame(this, m_column);
-
     m_scroll->setStartValue(0.0);
     m_scroll->setEndValue(1.0);
     m_scroll->setDuration(Spring::duration());
@@ -106,7 +95,7 @@ void CleanupPage::showOutcome()
         return;
     m_outcome = new OutcomeView(m_model, *outcome, m_model.cleanupSpace(), true);
     m_outcome->setObjectName(QStringLiteral("clean-up-outcome"));
-    m_layout->insertWidget(m_layout->indexOf(m_content) + 1, m_outcome);
+    column()->insertWidget(column()->indexOf(content()) + 1, m_outcome);
     // A panel already there when the page opens is simply shown.
     if (isVisible())
         fade(m_outcome, 0, 1);
@@ -128,7 +117,7 @@ std::optional<int> CleanupPage::outcomeScroll() const
     if (!m_outcome)
         return std::nullopt;
     // The panel's bottom edge at the viewport's bottom edge.
-    const int bottom = m_outcome->geometry().bottom() + 1 + m_layout->contentsMargins().bottom();
+    const int bottom = m_outcome->geometry().bottom() + 1 + column()->contentsMargins().bottom();
     const QScrollBar *bar = verticalScrollBar();
     return std::clamp(bottom - viewport()->height(), bar->minimum(), bar->maximum());
 }

@@ -1,21 +1,18 @@
 #pragma once
 
 #include "cleanup_ui/OutcomeView.h"
-#include "widgets/Theme.h"
+#include "widgets/ScrollPage.h"
 
 #include <QPointer>
-#include <QScrollArea>
 
 #include <optional>
 
 class AuditModel;
-class PageHeader;
-class QVBoxLayout;
 class QVariantAnimation;
 
-// The frame of every clean-up page: one scrolling column under the pages' width rule (PageColumn),
-// holding the page header, the page's own content and, on the page where the last clean-up was
-// started, that clean-up's result panel.
+// The frame of every clean-up page: the scrolling column of a page (ScrollPage), holding the page
+// header, the page's own content and, on the page where the last clean-up was started, that
+// clean-up's result panel.
 //
 //     auto *page = new CleanupPage(model, Text::tr("Clean Up"), u"trash"_s, PageTint::cleanUp,
 //                                  Text::tr("Clear the traces …"), content);
@@ -25,7 +22,7 @@ class QVariantAnimation;
 // whose page (`cleanupOutcomePage`) is the page selected now; when a result arrives while the page
 // is on screen, the panel fades in and the column scrolls until the panel's bottom is in view. A
 // page opened with a result already there shows it without scrolling.
-class CleanupPage : public QScrollArea
+class CleanupPage : public ScrollPage
 {
     Q_OBJECT
 public:
@@ -33,8 +30,6 @@ public:
                 const QString &intro, QWidget *content, QWidget *parent = nullptr);
 
     AuditModel &model() const { return m_model; }
-    PageHeader *header() const { return m_header; }
-    QWidget *content() const { return m_content; }
     // The result panel on show; null when there is none.
     OutcomeView *outcomeView() const { return m_outcome; }
     // Whether the column is scrolling to a newly arrived result now.
@@ -48,10 +43,6 @@ private:
     std::optional<int> outcomeScroll() const;
 
     AuditModel &m_model;
-    QWidget *m_column;
-    QVBoxLayout *m_layout;
-    PageHeader *m_header;
-    QWidget *m_content;
     QPointer<OutcomeView> m_outcome;
     bool m_hadOutcome;
     QVariantAnimation *m_scroll;

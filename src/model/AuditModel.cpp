@@ -198,7 +198,10 @@ void AuditModel::end(End how, const std::optional<QString> &message)
         m_cleanupBefore.reset();
         break;
     case End::stopped:
-        setErrorMessage(Text::tr("Audit stopped. The results so far are shown."));
+        // Only a Stop the user pressed is told; an audit making way for the one after a clean-up
+        // goes quietly.
+        if (!m_followUp)
+            setErrorMessage(Text::tr("Audit stopped. The results so far are shown."));
         m_cleanupBefore.reset();
         break;
     case End::failed:

@@ -332,20 +332,16 @@ public:
         QString startIn;
     };
     using FolderPanel = std::function<std::optional<QString>(const FolderRequest &request)>;
-    // Shows the files selected in the file manager.
-    using RevealFiles = std::function<void(const QStringList &paths)>;
 
     // Searches the everyday folders for photos that record a location; one search at a time.
     void loadLocatedPhotos();
     // Asks for a folder, then makes copies of the photos there without their location.
     void copyWithoutLocation(const QList<QUrl> &photos);
     void setFolderPanel(FolderPanel panel);
-    void setRevealFiles(RevealFiles reveal);
 
 private:
     static QString madeCopies(qsizetype count, const QString &folder);
     FolderPanel m_folderPanel;
-    RevealFiles m_revealFiles;
 
 public:
     // --- end of photo locations -------------------------------------------------------------

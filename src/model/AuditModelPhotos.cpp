@@ -84,10 +84,7 @@ void AuditModel::copyWithoutLocation(const QList<QUrl> &photos)
             QStringList lines;
             if (!copies.made.isEmpty()) {
                 lines.append(madeCopies(copies.made.size(), name));
-                if (m_revealFiles)
-                    m_revealFiles(copies.made);
-                else  // the others lie beside the first
-                    showInFinder(copies.made.first());
+                showInFinder(copies.made);
             }
             lines.append(copies.failed);
             setPhotoCopyMessage(lines.join(u' '));
@@ -97,11 +94,6 @@ void AuditModel::copyWithoutLocation(const QList<QUrl> &photos)
 void AuditModel::setFolderPanel(FolderPanel panel)
 {
     m_folderPanel = std::move(panel);
-}
-
-void AuditModel::setRevealFiles(RevealFiles reveal)
-{
-    m_revealFiles = std::move(reveal);
 }
 
 QString AuditModel::madeCopies(qsizetype count, const QString &folder)

@@ -31,11 +31,12 @@ constexpr int kBarSteps = 100;
 } // namespace
 
 HandOverPage::HandOverPage(AuditModel &model, QWidget *parent)
-    : CleanupPage(model, Text::tr("Hand Over This Mac"), u"laptopcomputer.and.arrow.down"_s, PageTint::handOver,
-                  Text::tr("Selling this Mac, giving it away or passing it on? Work down these steps, in order, so "
-                           "nothing of yours goes with it. Vellumark ticks the steps it can check; tick the others "
-                           "as you do them."),
-                  new QWidget, parent),
+    : ScrollPage(Text::tr("Hand Over This Mac"), u"laptopcomputer.and.arrow.down"_s, PageTint::handOver,
+                 Text::tr("Selling this Mac, giving it away or passing it on? Work down these steps, in order, so "
+                          "nothing of yours goes with it. Vellumark ticks the steps it can check; tick the others "
+                          "as you do them."),
+                 new QWidget, parent),
+      m_model(model),
       m_progressText(new QLabel), m_progressBar(new QProgressBar), m_checkAgain(new QPushButton(Text::tr("Check Again")))
 {
     auto *column = new QVBoxLayout(content());
@@ -79,7 +80,7 @@ HandOverPage::HandOverPage(AuditModel &model, QWidget *parent)
 
 void HandOverPage::showEvent(QShowEvent *event)
 {
-    CleanupPage::showEvent(event);
+    ScrollPage::showEvent(event);
     // Coming on screen, not the window coming back from the Dock.
     if (!event->spontaneous())
         refreshChecks();
@@ -112,12 +113,13 @@ void HandOverPage::refreshProgress()
 
 void HandOverPage::confirmErase()
 {
-    m_confirmErase = new QMessageBox(QMessageBox::Warning, Text::tr("Open Erase Assistant?"),
-                                     Text::tr("Erase Assistant erases everything on this Mac, your account, files "
-                                              "and apps included. It asks for your password and confirms again "
-                                              "before it starts. Make sure your backup has finished."),
+    // A Mac shows no window title on an alert (here a sheet): the question is the headline.
+    m_confirmErase = new QMessageBox(QMessageBox::Warning, QString(), Text::tr("Open Erase Assistant?"),
                                      QMessageBox::NoButton, window());
     m_confirmErase->setTextFormat(Qt::PlainText);
+    m_confirmErase->setInformativeText(Text::tr("Erase Assistant erases everything on this Mac, your account, files "
+                                                "and apps included. It asks for your password and confirms again "
+                                                "before it starts. Make sure your backup has finished."));
     QPushButton *open = m_confirmErase->addButton(Text::tr("Open Erase Assistant"), QMessageBox::DestructiveRole);
     m_confirmErase->addButton(Text::tr("Cancel"), QMessageBox::RejectRole);
     m_confirmErase->setAttribute(Qt::WA_DeleteOnClose);

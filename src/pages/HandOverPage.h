@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cleanup_ui/CleanupPage.h"
-#include "cleanup_ui/OutcomeView.h"
+#include "widgets/ScrollPage.h"
 
+class AuditModel;
 class HandOverStepCard;
 class QLabel;
 class QMessageBox;
@@ -11,12 +11,14 @@ class QPushButton;
 
 // The Hand Over This Mac page: the seven steps as numbered cards under a progress count. The
 // checks run again every time the page comes on screen.
-class HandOverPage : public CleanupPage
+class HandOverPage : public ScrollPage
 {
     Q_OBJECT
 
 public:
     explicit HandOverPage(AuditModel &model, QWidget *parent = nullptr);
+
+    AuditModel &model() const { return m_model; }
 
     QLabel *progressText() const { return m_progressText; }
     QProgressBar *progressBar() const { return m_progressBar; }
@@ -33,6 +35,7 @@ private:
     void refreshProgress();
     void confirmErase();
 
+    AuditModel &m_model;
     QLabel *m_progressText;
     QProgressBar *m_progressBar;
     QPushButton *m_checkAgain;

@@ -43,12 +43,13 @@ QString imageFilter()
 } // namespace
 
 PhotoLocationsPage::PhotoLocationsPage(AuditModel &model, QWidget *parent)
-    : CleanupPage(model, Text::tr("Photo Locations"), u"location.slash"_s, PageTint::photoLocations,
-                  Text::tr("A photo taken on a phone records where it was taken, often to within a few metres, and "
-                           "the location goes with it when it's emailed, sent or uploaded. See which of your photos "
-                           "say where they were taken, and make copies without the location to share. Your "
-                           "originals stay as they are."),
-                  new QWidget, parent),
+    : ScrollPage(Text::tr("Photo Locations"), u"location.slash"_s, PageTint::photoLocations,
+                 Text::tr("A photo taken on a phone records where it was taken, often to within a few metres, and "
+                          "the location goes with it when it's emailed, sent or uploaded. See which of your photos "
+                          "say where they were taken, and make copies without the location to share. Your "
+                          "originals stay as they are."),
+                 new QWidget, parent),
+      m_model(model),
       m_dropZone(new PhotoDropZone), m_banner(new Card),
       m_bannerLabel(new SymbolLabel(u"checkmark.circle.fill"_s, {})),
       m_bannerOpacity(new QGraphicsOpacityEffect(m_banner)), m_searching(new QWidget),
@@ -92,7 +93,8 @@ PhotoLocationsPage::PhotoLocationsPage(AuditModel &model, QWidget *parent)
     column->addWidget(m_noneFound);
     column->addWidget(m_list);
 
-    // The panel that asks where the copies go; the page's window holds it while it shows.
+    // The panel that asks where the copies go; the page's window holds it while it shows. Qt gives
+    // the native panel no message line, so the message goes where it offers text: the caption.
     model.setFolderPanel([page = QPointer<QWidget>(this)](const AuditModel::FolderRequest &request) {
         QFileDialog panel(page ? page->window() : nullptr, request.message, request.startIn);
         panel.setFileMode(QFileDialog::Directory);
@@ -118,7 +120,7 @@ PhotoLocationsPage::PhotoLocationsPage(AuditModel &model, QWidget *parent)
 
 void PhotoLocationsPage::showEvent(QShowEvent *event)
 {
-    CleanupPage::showEvent(event);
+    ScrollPage::showEvent(event);
     if (!model().locatedPhotos())
         model().loadLocatedPhotos();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "cleanup_ui/CleanupPage.h"
-#include "cleanup_ui/OutcomeView.h"
+#include "widgets/ScrollPage.h"
 
 class AuditModel;
 class Card;
@@ -14,12 +13,14 @@ class SymbolLabel;
 
 // The Photo Locations page: the photos in the everyday folders that say where they were taken,
 // copies of them without the location, and a drop zone that makes such copies of any photo.
-class PhotoLocationsPage : public CleanupPage
+class PhotoLocationsPage : public ScrollPage
 {
     Q_OBJECT
 
 public:
     explicit PhotoLocationsPage(AuditModel &model, QWidget *parent = nullptr);
+
+    AuditModel &model() const { return m_model; }
 
     PhotoDropZone *dropZone() const { return m_dropZone; }
     Card *banner() const { return m_banner; }
@@ -37,6 +38,7 @@ private:
     void refreshPhotos();
     void choosePhotos();
 
+    AuditModel &m_model;
     PhotoDropZone *m_dropZone;
     Card *m_banner;
     SymbolLabel *m_bannerLabel;

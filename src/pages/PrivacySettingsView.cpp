@@ -17,10 +17,11 @@ using namespace Qt::StringLiterals;
 } // namespace
 
 PrivacySettingsView::PrivacySettingsView(AuditModel &model, QWidget *parent)
-    : CleanupPage(model, Text::tr("Privacy Settings"), u"hand.raised"_s, PageTint::privacy,
-                  Text::tr("Some traces build up because of how your Mac and browsers are set. These are the "
-                           "settings that decide it, read from your Mac as they are now."),
-                  new QWidget, parent),
+    : ScrollPage(Text::tr("Privacy Settings"), u"hand.raised"_s, PageTint::privacy,
+                 Text::tr("Some traces build up because of how your Mac and browsers are set. These are the "
+                          "settings that decide it, read from your Mac as they are now."),
+                 new QWidget, parent),
+      m_model(model),
       m_column(new QVBoxLayout(content())), m_checkAgain(new QPushButton(Text::tr("Check Again")))
 {
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -37,7 +38,7 @@ PrivacySettingsView::PrivacySettingsView(AuditModel &model, QWidget *parent)
 
 void PrivacySettingsView::showEvent(QShowEvent *event)
 {
-    CleanupPage::showEvent(event);
+    ScrollPage::showEvent(event);
     // Coming on screen, not the window coming back from the Dock.
     if (!event->spontaneous())
         model().refreshPrivacySettings();

@@ -61,6 +61,9 @@ bool reveal(const QStringList &paths)
 #ifdef Q_OS_MACOS
     return revealWithOpen(paths);
 #else
+    // A stand-in for the Mac's tool runs the Mac's way, so that way is tried on every system.
+    if (ToolPaths::isOverridden(Tool::Open))
+        return revealWithOpen(paths);
     return revealOverDBus(paths);
 #endif
 }

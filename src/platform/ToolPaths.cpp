@@ -68,6 +68,12 @@ QString path(Tool tool)
     return defaultPath(tool);
 }
 
+bool isOverridden(Tool tool)
+{
+    QMutexLocker locker(&overridesLock);
+    return overrides().contains(tool);
+}
+
 void setOverride(Tool tool, const QString &path)
 {
     QMutexLocker locker(&overridesLock);

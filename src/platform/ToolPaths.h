@@ -15,6 +15,9 @@ namespace ToolPaths {
 QString path(Tool tool);
 QString defaultPath(Tool tool);
 
+// Whether test code has pointed the tool at a stand-in.
+bool isOverridden(Tool tool);
+
 // Test code only.
 void setOverride(Tool tool, const QString &path);
 void clearOverrides();

@@ -129,6 +129,10 @@ TEST_F(AuditModelCleanup, AnAuditRunningWhenTheCleanupEndsIsReplacedByOneReadAft
     ASSERT_TRUE(waitFor([this] { return runs() == 2 && model.isRunning(); }));
 
     QObject::connect(&model, &AuditModel::cleanupOutcomeChanged, &model, [this] { releaseHoldOnOutcome(); });
+    // The audit that makes way was stopped by no one: the strip never says so.
+    QList<std::optional<QString>> messages;
+    QObject::connect(&model, &AuditModel::errorMessageChanged, &model,
+                     [&] { messages.append(model.errorMessage()); });
     model.performCleanup(plans);
     ASSERT_TRUE(waitFor([this] { return model.lastCleanup().has_value(); }));
 
@@ -136,6 +140,7 @@ TEST_F(AuditModelCleanup, AnAuditRunningWhenTheCleanupEndsIsReplacedByOneReadAft
     ASSERT_EQ(model.lastCleanup()->changes.size(), 1) << "compared with a report read after the clean-up";
     EXPECT_EQ(model.lastCleanup()->changes.first().label, u"Old file"_s);
     EXPECT_FALSE(model.errorMessage());
+    EXPECT_FALSE(messages.contains(u"Audit stopped. The results so far are shown."_s));
 }
 
 // From the start of a clean-up until the audit after it has ended, a clean-up or an audit runs:

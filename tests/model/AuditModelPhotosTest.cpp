@@ -37,7 +37,8 @@ protected:
             requests.append(request);
             return chosen;
         });
-        model.setRevealFiles([this](const QStringList &paths) { revealed.append(paths); });
+        // Finder is asked through the Mac's own tool.
+        tools.fake(Tool::Open);
     }
     ~AuditModelPhotos() override { waitForWorkers(); }
 
@@ -69,7 +70,6 @@ protected:
     AuditModel model{defaults};
     std::optional<QString> chosen;
     QList<AuditModel::FolderRequest> requests;
-    QList<QStringList> revealed;
 };
 
 } // namespace
@@ -138,7 +138,7 @@ TEST_F(AuditModelPhotos, CopiesGoWhereTheUserChoseAndTheMessageSaysWhatHappened)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
         requests.clear();
-        revealed.clear();
+        const qsizetype finderCalls = tools.calls(Tool::Open).size();
         QList<QUrl> urls;
         for (const QString &path : c.photos)
             urls.append(QUrl::fromLocalFile(path));
@@ -148,7 +148,9 @@ TEST_F(AuditModelPhotos, CopiesGoWhereTheUserChoseAndTheMessageSaysWhatHappened)
         EXPECT_EQ(requests[0].message, c.panelMessage);
         EXPECT_EQ(requests[0].startIn, home.path(u"Desktop"_s));
         EXPECT_EQ(model.photoCopyMessage(), c.message);
-        EXPECT_EQ(revealed, c.revealed.isEmpty() ? QList<QStringList>{} : QList<QStringList>{c.revealed});
+        // Every copy made, selected in one Finder window.
+        EXPECT_EQ(tools.calls(Tool::Open).mid(finderCalls),
+                  c.revealed.isEmpty() ? QList<QStringList>{} : QList<QStringList>{QStringList{u"-R"_s} + c.revealed});
     }
 }
 

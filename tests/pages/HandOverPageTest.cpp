@@ -96,7 +96,9 @@ TEST_F(HandOverPageTest, TheWizardOpensAndEraseAsksFirst)
 
     card(u"erase"_s)->action()->click();
     ASSERT_NE(page.eraseConfirmation(), nullptr);
-    EXPECT_EQ(page.eraseConfirmation()->text(),
+    // A Mac shows no title on an alert: the question is its headline, the warning the text below.
+    EXPECT_EQ(page.eraseConfirmation()->text(), u"Open Erase Assistant?"_s);
+    EXPECT_EQ(page.eraseConfirmation()->informativeText(),
               u"Erase Assistant erases everything on this Mac, your account, files and apps included. It asks for "
               u"your password and confirms again before it starts. Make sure your backup has finished."_s);
     QAbstractButton *cancel = nullptr;

@@ -3,24 +3,31 @@
 #include "cleanup_ui/CleanupPage.h"
 #include "fixtures/WaitFor.h"
 #include "cleanup_ui/CleanupReviewView.h"
+#include "cleanup_ui/CleanupWizardView.h"
 #include "cleanup_ui/CleanupView.h"
 #include "cleanup_ui/OutcomeView.h"
 #include "cleanup_ui/QuickCleanView.h"
 #include "fakes/FakeTools.h"
 #include "fixtures/MacHome.h"
 #include "fixtures/WindowFixture.h"
+#include "pages/HandOverPage.h"
+#include "pages/HandOverStepCard.h"
 #include "platform/ByteCount.h"
 #include "widgets/CheckRow.h"
 #include "widgets/StatTile.h"
+#include "widgets/Theme.h"
 #include "window/DetailPane.h"
 #include "window/MainWindowLifeCycle.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -200,4 +207,79 @@ TEST_F(CleanupRoadTest, QuickCleanOfTheLastHourLeavesOlderVisits)
 
     EXPECT_EQ(count(recent), 0);
     EXPECT_EQ(count(older), kept);
+}
+
+// A clean-up started from the wizard on a tool page: the page takes it back, but only a clean-up
+// page shows the result panel. The wizard opens from Hand Over's card or, elsewhere, from the menu.
+TEST_F(CleanupRoadTest, AWizardCleanUpShowsItsResultOnlyOnACleanUpPage)
+{
+    // The pictures are taken in the window's own look.
+    Theme::apply(Theme::Scheme::Light);
+    paths = MacHome::build(home.root());
+    tools.fake(Tool::Mdfind);
+    tools.fake(Tool::Defaults, {}, 1);
+    MainWindow window(model);
+    auto *lifeCycle = new MainWindowLifeCycle(&window, model, defaults);
+    window.resize(1000, 760);
+    window.show();
+    audit();
+    QTemporaryDir fallback;
+    const QString folder = qEnvironmentVariableIsSet("VELLUMARK_SCREENSHOT_DIR")
+                               ? qEnvironmentVariable("VELLUMARK_SCREENSHOT_DIR")
+                               : fallback.path();
+
+    const struct
+    {
+        QString page;
+        bool panel;
+    } cases[] = {
+        {u"hand-over"_s, false},
+        {u"photo-locations"_s, false},
+        {u"privacy-settings"_s, false},
+        {u"cleanup"_s, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page.toStdString());
+        model.setSelection(c.page);
+        if (auto *handOver = qobject_cast<HandOverPage *>(window.detail()->currentPage())) {
+            for (HandOverStepCard *card : handOver->cards()) {
+                if (card->step().id == u"cleanup")
+                    card->action()->click();
+            }
+        } else {
+            model.setShowWizard(true);
+        }
+        QPointer<CleanupWizardView> wizard = lifeCycle->wizardSheet();
+        ASSERT_NE(wizard, nullptr);
+        ASSERT_TRUE(waitFor([this] { return !model.isFindingLeftovers(); }));
+        wizard->nextButton()->click();
+        // One plan a round, so each round has something left to clear.
+        QStringList offered = wizard->chosen().values();
+        ASSERT_FALSE(offered.isEmpty());
+        offered.sort();
+        wizard->setChosen({offered.first()});
+        wizard->nextButton()->click();
+        ASSERT_TRUE(waitFor([&] { return wizard->step() == CleanupWizardView::Step::confirm; }));
+        model.setLastCleanup(std::nullopt);
+        wizard->clearButton()->click();
+        ASSERT_TRUE(waitFor([this] { return model.lastCleanup() && !model.isRunning() && !model.isCleaning(); }));
+        wizard->doneButton()->click();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(model.selection(), c.page);
+        EXPECT_EQ(model.cleanupOutcomePage(), c.page);
+        QWidget *page = window.detail()->currentPage();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->findChild<OutcomeView *>() != nullptr, c.panel);
+        for (const Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
+            Theme::apply(scheme);
+            // The column settles around the new look's text before the picture.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            const QString name = c.page + u"-after-wizard"_s
+                + (scheme == Theme::Scheme::Dark ? u"-dark.png"_s : u"-light.png"_s);
+            EXPECT_TRUE(window.grab().toImage().save(QDir(folder).filePath(name)));
+        }
+        Theme::apply(Theme::Scheme::Light);
+    }
 }
