@@ -123,6 +123,8 @@ public:
 
     // Free bytes on the home folder's volume; nothing when they cannot be read. Any thread.
     static std::optional<qint64> freeSpace();
+    // Waits up to `msecs` for the audit history's reads and saves; false when one still runs.
+    bool waitForHistory(int msecs) { return m_history.waitForDone(msecs); }
 
     // Starts an audit unless one runs or is about to.
     void start();

@@ -1,14 +1,13 @@
 #include "tools/AppNames.h"
 
 #include "platform/ProcessRunner.h"
+#include "platform/TemporaryFolder.h"
 #include "platform/TextLines.h"
 #include "platform/ToolPaths.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QUuid>
 
 namespace AppNames {
 
@@ -33,13 +32,6 @@ bool isNoise(const QString &label)
     };
     return noise.contains(label.toLower());
 }
-
-// Removes the file when it leaves scope, whatever happened meanwhile.
-struct RemovedCopy
-{
-    QString path;
-    ~RemovedCopy() { QFile::remove(path); }
-};
 
 } // namespace
 
@@ -73,16 +65,16 @@ QHash<QString, QString> fromDownloadLog(const QString &home)
     if (!QFileInfo(database).isReadable())
         return names;
     // The log is open in a system process; a private copy is read instead.
-    const RemovedCopy copy{QDir::tempPath() + QStringLiteral("/vellumark-names-")
-                           + QUuid::createUuid().toString(QUuid::WithoutBraces)};
-    if (!QFile::copy(database, copy.path))
+    const TemporaryFolder folder(QStringLiteral("vellumark-names-"));
+    const QString copy = folder.filePath(QStringLiteral("QuarantineEventsV2"));
+    if (!folder.made() || !QFile::copy(database, copy))
         return names;
     ProcessRunner::Options options;
     options.discardErr = true;
     const QChar separator(0x1F);
     const ProcessResult result = ProcessRunner::run(
         ToolPaths::path(Tool::Sqlite3),
-        {QStringLiteral("-separator"), QString(separator), copy.path,
+        {QStringLiteral("-separator"), QString(separator), copy,
          QStringLiteral("SELECT LSQuarantineAgentBundleIdentifier, LSQuarantineAgentName FROM LSQuarantineEvent "
                         "WHERE LSQuarantineAgentBundleIdentifier IS NOT NULL GROUP BY 1;")},
         options);
