@@ -119,6 +119,8 @@ public:
     explicit AuditModel(QObject *parent = nullptr);
     // Reads the stored settings from `defaults` in place of the standard store.
     explicit AuditModel(Defaults &defaults, QObject *parent = nullptr);
+    // With `cleaner` as the engine every action uses in place of the live one.
+    AuditModel(Defaults &defaults, Cleaner cleaner, QObject *parent = nullptr);
     ~AuditModel() override;
 
     // Free bytes on the home folder's volume; nothing when they cannot be read. Any thread.
@@ -510,7 +512,7 @@ private:
     std::optional<Cleaner::Outcome> m_cleanupOutcome{};
     bool m_isCleaning{false};
     QStringList m_appsToQuitForReview{};
-    const Cleaner m_cleaner = Cleaner::live();
+    const Cleaner m_cleaner;
     std::optional<qint64> m_freeSpaceNow{};
     std::optional<CleanupSpace> m_cleanupSpace{};
     bool m_showWizard{false};
