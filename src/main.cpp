@@ -1,3 +1,4 @@
+#include "app/AppExit.h"
 #include "app/VellumarkApp.h"
 #include "cleanup/ScheduledCleanup.h"
 #include "demo/DemoMode.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 
 #include <cstring>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -26,7 +28,7 @@ int main(int argc, char *argv[])
     Theme::followSystem();
     // The views report where they are only for a recording's tour.
     DemoTargets::setRecording(DemoVideo::isRecording());
-    VellumarkApp vellumark(Defaults::standard(), QCoreApplication::arguments(), DemoMode::isActive());
-    vellumark.launch();
-    return QApplication::exec();
+    auto vellumark = std::make_unique<VellumarkApp>(Defaults::standard(), QCoreApplication::arguments(), DemoMode::isActive());
+    vellumark->launch();
+    return AppExit::leave(QApplication::exec(), std::move(vellumark));
 }

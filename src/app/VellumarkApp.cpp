@@ -33,6 +33,11 @@ AuditModel &VellumarkApp::model()
     return *m_model;
 }
 
+bool VellumarkApp::waitForModelWork(int msecs)
+{
+    return !m_model || m_model->waitForHistory(msecs);
+}
+
 void VellumarkApp::launch()
 {
     // The captures show only their own window: no main window, no launch sheets.

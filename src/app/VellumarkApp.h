@@ -30,6 +30,8 @@ public:
     void openWindow(AppWindow window);
 
     AuditModel &model();
+    // Waits up to `msecs` for the work the model does off the pool (its history); false when some still runs.
+    bool waitForModelWork(int msecs);
     bool hasModel() const { return m_model != nullptr; }
     // Null until first opened.
     MainWindow *mainWindow() const { return m_main.get(); }

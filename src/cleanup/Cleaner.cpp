@@ -49,11 +49,6 @@ QStringList strings(std::initializer_list<const char *> texts)
     return list;
 }
 
-std::optional<QString> moveToTrashLive(const QString &path)
-{
-    return Trash::move(path, QDir::homePath());
-}
-
 bool exists(const QString &path)
 {
     // A dangling link is still an item.
@@ -75,18 +70,20 @@ QString oneLine(const QString &message)
 
 const Cleaner &Cleaner::live()
 {
-    static const Cleaner engine = [] {
-        const QString userHome = QDir::homePath();
-        return Cleaner{
-            .home = userHome,
-            .backups = userHome + QStringLiteral("/Library/Application Support/Vellumark/Backups"),
-            .moveToTrash = moveToTrashLive,
-            .runningApps = ::RunningApps::bundleIDs,
-            .sqlite = QStringLiteral("/usr/bin/sqlite3"),
-            .log = userHome + QStringLiteral("/Library/Logs/Vellumark/cleanup.log"),
-        };
-    }();
+    static const Cleaner engine = forHome(QDir::homePath());
     return engine;
+}
+
+Cleaner Cleaner::forHome(const QString &home)
+{
+    return Cleaner{
+        .home = home,
+        .backups = home + QStringLiteral("/Library/Application Support/Vellumark/Backups"),
+        .moveToTrash = [home](const QString &path) { return Trash::move(path, home); },
+        .runningApps = ::RunningApps::bundleIDs,
+        .sqlite = QStringLiteral("/usr/bin/sqlite3"),
+        .log = home + QStringLiteral("/Library/Logs/Vellumark/cleanup.log"),
+    };
 }
 
 const QHash<QString, QStringList> &Cleaner::browsers()

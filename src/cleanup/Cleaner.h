@@ -52,6 +52,8 @@ struct Cleaner
 
     // The real engine for the current user, made once.
     static const Cleaner &live();
+    // The real engine over the home folder `home`.
+    static Cleaner forHome(const QString &home);
 
     static const QHash<QString, QStringList> &browsers();
     static const ChromiumTables &chromiumTables();

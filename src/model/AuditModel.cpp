@@ -71,8 +71,10 @@ public:
 
 AuditModel::AuditModel(QObject *parent) : AuditModel(Defaults::standard(), parent) {}
 
-AuditModel::AuditModel(Defaults &defaults, QObject *parent)
-    : QObject(parent), m_defaults(defaults), m_handOverTicked(ticks(defaults))
+AuditModel::AuditModel(Defaults &defaults, QObject *parent) : AuditModel(defaults, Cleaner::live(), parent) {}
+
+AuditModel::AuditModel(Defaults &defaults, Cleaner cleaner, QObject *parent)
+    : QObject(parent), m_defaults(defaults), m_cleaner(std::move(cleaner)), m_handOverTicked(ticks(defaults))
 {
     m_history.setMaxThreadCount(1);
 }

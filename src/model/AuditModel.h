@@ -119,10 +119,14 @@ public:
     explicit AuditModel(QObject *parent = nullptr);
     // Reads the stored settings from `defaults` in place of the standard store.
     explicit AuditModel(Defaults &defaults, QObject *parent = nullptr);
+    // With `cleaner` as the engine every action uses in place of the live one.
+    AuditModel(Defaults &defaults, Cleaner cleaner, QObject *parent = nullptr);
     ~AuditModel() override;
 
     // Free bytes on the home folder's volume; nothing when they cannot be read. Any thread.
     static std::optional<qint64> freeSpace();
+    // Waits up to `msecs` for the audit history's reads and saves; false when one still runs.
+    bool waitForHistory(int msecs) { return m_history.waitForDone(msecs); }
 
     // Starts an audit unless one runs or is about to.
     void start();
@@ -504,7 +508,7 @@ private:
     std::optional<Cleaner::Outcome> m_cleanupOutcome{};
     bool m_isCleaning{false};
     QStringList m_appsToQuitForReview{};
-    const Cleaner m_cleaner = Cleaner::live();
+    const Cleaner m_cleaner;
     std::optional<qint64> m_freeSpaceNow{};
     std::optional<CleanupSpace> m_cleanupSpace{};
     bool m_showWizard{false};

@@ -3,14 +3,13 @@
 #include "cleanup/Cleaner.h"
 #include "platform/GuardedFile.h"
 #include "platform/ProcessRunner.h"
+#include "platform/TemporaryFolder.h"
 #include "platform/TextLines.h"
 #include "platform/ToolPaths.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QUuid>
 
 namespace AppNames {
 
@@ -35,17 +34,6 @@ bool isNoise(const QString &label)
     };
     return noise.contains(label.toLower());
 }
-
-// Removes the file when it leaves scope, whatever happened meanwhile.
-struct RemovedCopy
-{
-    QString path;
-    ~RemovedCopy()
-    {
-        for (const char *suffix : {"", "-wal", "-shm"})
-            QFile::remove(path + QLatin1String(suffix));
-    }
-};
 
 } // namespace
 
@@ -79,9 +67,9 @@ QHash<QString, QString> fromDownloadLog(const QString &home)
     if (!QFileInfo(database).isReadable())
         return names;
     // The log is open in a system process; a private copy is read instead.
-    const RemovedCopy copy{QDir::tempPath() + QStringLiteral("/vellumark-names-")
-                           + QUuid::createUuid().toString(QUuid::WithoutBraces)};
-    if (!GuardedFile::copyDatabase(database, copy.path))
+    const TemporaryFolder folder(QStringLiteral("vellumark-names-"));
+    const QString copy = folder.filePath(QStringLiteral("QuarantineEventsV2"));
+    if (!folder.made() || !GuardedFile::copyDatabase(database, copy))
         return names;
     ProcessRunner::Options options;
     options.discardErr = true;
@@ -90,7 +78,7 @@ QHash<QString, QString> fromDownloadLog(const QString &home)
     // "-init" with an empty file keeps the user's ~/.sqliterc from changing what the tool prints.
     const ProcessResult result = ProcessRunner::run(
         ToolPaths::path(Tool::Sqlite3),
-        {QStringLiteral("-init"), QStringLiteral("/dev/null"), QStringLiteral("-separator"), QString(separator), copy.path,
+        {QStringLiteral("-init"), QStringLiteral("/dev/null"), QStringLiteral("-separator"), QString(separator), copy,
          QStringLiteral("SELECT LSQuarantineAgentBundleIdentifier, LSQuarantineAgentName FROM LSQuarantineEvent "
                         "WHERE LSQuarantineAgentBundleIdentifier IS NOT NULL GROUP BY 1;")},
         options);

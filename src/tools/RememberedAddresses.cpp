@@ -3,6 +3,7 @@
 #include "cleanup/Cleaner.h"
 #include "platform/GuardedFile.h"
 #include "platform/ProcessRunner.h"
+#include "platform/TemporaryFolder.h"
 #include "platform/Text.h"
 #include "platform/TextLines.h"
 #include "platform/ToolPaths.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimeZone>
-#include <QUuid>
 
 #include <algorithm>
 #include <cmath>
@@ -45,26 +45,12 @@ constexpr struct
 class PrivateCopy
 {
 public:
-    PrivateCopy()
-        : m_folder(QDir::temp().filePath(QLatin1String(kCopyFolderPrefix) + QUuid::createUuid().toString(QUuid::WithoutBraces)))
-    {
-        m_made = QDir().mkdir(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    ~PrivateCopy()
-    {
-        if (m_made)
-            QDir(m_folder).removeRecursively();
-    }
-    PrivateCopy(const PrivateCopy &) = delete;
-    PrivateCopy &operator=(const PrivateCopy &) = delete;
-
-    bool made() const { return m_made; }
-    QString path() const { return m_folder + u"/Recents"_s; }
+    bool made() const { return m_folder.made(); }
+    QString path() const { return m_folder.filePath(u"Recents"_s); }
 
 
 private:
-    QString m_folder;
-    bool m_made = false;
+    TemporaryFolder m_folder{QLatin1String(kCopyFolderPrefix)};
 };
 
 QString quotedList(const QStringList &addresses)

@@ -227,7 +227,7 @@ TEST(CleanerPerform, TheLiveTrashIsInsideTheHomeAndNeverTheWorkingFolder)
 
     const QString item = home.path(QStringLiteral("Library/Caches/old.txt"));
     Fixture::writeFile(item, "old");
-    const std::optional<QString> failure = Cleaner::live().moveToTrash(item);
+    const std::optional<QString> failure = Cleaner::forHome(home.root()).moveToTrash(item);
 
     QDir::setCurrent(previous);
     if (hadDataHome)

@@ -95,5 +95,5 @@ printf '%s\n' '{"t":"done","needFullDiskAccess":false}'
     TempHome home;
     QTemporaryDir work;
     Defaults defaults{std::make_unique<QSettings>(work.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat)};
-    AuditModel model{defaults};
+    AuditModel model{defaults, Cleaner::forHome(home.root())};
 };

@@ -54,7 +54,7 @@ protected:
     FakeTools tools;
     QTemporaryDir dir;
     Defaults defaults{std::make_unique<QSettings>(dir.filePath(u"defaults.ini"_s), QSettings::IniFormat)};
-    AuditModel model{defaults};
+    AuditModel model{defaults, Cleaner::forHome(home.root())};
     int loaded = 0;
     QMetaObject::Connection counter =
         QObject::connect(&model, &AuditModel::rememberedAddressesChanged, [this] { ++loaded; });

@@ -81,7 +81,7 @@ protected:
     FakeTools tools;
     MacHome::Apps apps;
     Defaults defaults{std::make_unique<QSettings>(dir.filePath(u"defaults.ini"_s), QSettings::IniFormat)};
-    AuditModel model{defaults};
+    AuditModel model{defaults, Cleaner::forHome(home.root())};
 };
 
 } // namespace

@@ -71,7 +71,7 @@ protected:
     FakeTools tools;
     QTemporaryDir dir;
     Defaults defaults{std::make_unique<QSettings>(dir.filePath(u"defaults.ini"_s), QSettings::IniFormat)};
-    AuditModel model{defaults};
+    AuditModel model{defaults, Cleaner::forHome(home.root())};
 };
 
 TEST_F(AuditModelDemo, ReplayFillsInSectionBySectionAndNeverAsksForAccess)

@@ -175,7 +175,7 @@ TEST(AuditModelSearchHome, TickedSitesFoundBySearchAreClearedAndNothingElse)
     AuditRunner::setScriptOverride(QStringLiteral(VELLUMARK_RESOURCES "/mac-cairn-watch.sh"));
     QTemporaryDir dir;
     Defaults defaults(std::make_unique<QSettings>(dir.filePath(u"defaults.ini"_s), QSettings::IniFormat));
-    AuditModel model(defaults);
+    AuditModel model(defaults, Cleaner::forHome(home.root()));
 
     model.setSearchText(u"example.com, trip-notes.org"_s);
     model.startSearch();

@@ -25,7 +25,7 @@ TEST(PrivacySettingsView, OneCardPerSettingWithItsOneButton)
     tools.fake(Tool::Killall);
     QTemporaryDir dir;
     Defaults defaults(std::make_unique<QSettings>(dir.filePath(u"defaults.ini"_s), QSettings::IniFormat));
-    AuditModel model(defaults);
+    AuditModel model(defaults, Cleaner::forHome(home.root()));
     PrivacySettingsView view(model);
     EXPECT_TRUE(view.rows().isEmpty());
 

@@ -41,7 +41,7 @@ protected:
     TempHome home;
     QTemporaryDir work;
     Defaults defaults{std::make_unique<QSettings>(work.filePath(u"defaults.ini"_s), QSettings::IniFormat)};
-    AuditModel model{defaults};
+    AuditModel model{defaults, Cleaner::forHome(home.root())};
 };
 
 QList<QUrl> urls(const QStringList &paths)

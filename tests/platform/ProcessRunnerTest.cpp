@@ -81,19 +81,27 @@ TEST(ProcessRunner, ABoundedToolStillRunningAtItsLimitIsEndedWithWhatItStarted)
 {
     QTemporaryDir dir;
     const QString pidFile = dir.filePath(QStringLiteral("child"));
-    // Reading a pipe no one writes to never ends; so does the child left waiting on it.
-    const QString script = QStringLiteral("mkfifo '%1/pipe'; sleep 100000 & echo $! > '%2'; cat '%1/pipe'")
+    // Reading a pipe no one writes to never ends; so does the child left waiting on it. The
+    // child's number is written in one go, so the file holds all of it once it ends in a line break.
+    const QString script = QStringLiteral("rm -f '%1/pipe'; mkfifo '%1/pipe'; sleep 100000 & echo $! > '%2'; cat '%1/pipe'")
                                .arg(dir.path(), pidFile);
-    ProcessRunner::Options options;
-    options.limit = std::chrono::milliseconds(200);
-    const ProcessResult result = ProcessRunner::run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, options);
-    EXPECT_TRUE(result.started);
-    EXPECT_TRUE(result.timedOut);
-    EXPECT_NE(result.status, 0);
+    // On a busy machine the limit may pass before the script has started its child: then the
+    // limit is doubled and the tool run again, until the script was ready within it.
+    ProcessResult result;
+    QByteArray written;
+    for (auto limit = std::chrono::milliseconds(200); !written.endsWith('\n'); limit *= 2) {
+        ASSERT_LT(limit, waitCap) << "the script never got ready";
+        QFile::remove(pidFile);
+        result = ProcessRunner::run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script},
+                                    {.channels = {}, .input = {}, .discardErr = false, .limit = limit});
+        EXPECT_TRUE(result.started);
+        EXPECT_TRUE(result.timedOut);
+        EXPECT_NE(result.status, 0);
+        QFile file(pidFile);
+        written = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 
-    QFile file(pidFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const auto child = static_cast<pid_t>(file.readAll().trimmed().toLongLong());
+    const auto child = static_cast<pid_t>(written.trimmed().toLongLong());
     ASSERT_GT(child, 0);
     EXPECT_TRUE(waitFor([&] { return isGone(child); }));
 

@@ -37,7 +37,7 @@ protected:
     void launch()
     {
         window.reset();
-        model = std::make_unique<AuditModel>(defaults);
+        model = std::make_unique<AuditModel>(defaults, Cleaner::forHome(home.root()));
         window = std::make_unique<QWidget>();
         window->resize(600, 400);
         MainWindowLifeCycle::Options options;
