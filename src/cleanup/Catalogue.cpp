@@ -27,7 +27,7 @@ constexpr std::array<Section, 30> sections = {{
     {Match::equals, "Tor Browser", Rows::torBrowser},
     {Match::equals, "Thumbnails and previews", Rows::thumbnails},
     {Match::equals, "Recent items and window state", Rows::recentItems},
-    {Match::equals, "Code editors and IDEs", Rows::codeEditors},
+    {Match::equals, codeEditorsSection, Rows::codeEditors},
     {Match::equals, "Media players", Rows::mediaPlayers},
     {Match::equals, "Photos and messaging", Rows::photosAndMessaging},
     {Match::equals, "Zen", Rows::firefoxKin},
@@ -54,7 +54,8 @@ constexpr std::array<Section, 30> sections = {{
 
 } // namespace
 
-std::optional<CleanupOption> option(const Finding &finding, const ReportSection &section, const QString &home)
+std::optional<CleanupOption> option(const Finding &finding, const ReportSection &section, const QString &home,
+                                    const EditorTraces::Workspaces &workspaces)
 {
     if (finding.status != FindingStatus::found)
         return std::nullopt;
@@ -68,6 +69,7 @@ std::optional<CleanupOption> option(const Finding &finding, const ReportSection 
             .label = finding.label.normalized(QString::NormalizationForm_C),
             .file = CatalogueFiles::usable(finding.path),
             .browser = Cleaner::chromiumBrowser(finding.label),
+            .workspaces = workspaces,
         };
         return answer(candidate.rows(), input);
     }
@@ -76,7 +78,8 @@ std::optional<CleanupOption> option(const Finding &finding, const ReportSection 
 
 } // namespace Catalogue
 
-std::optional<CleanupOption> Cleaner::option(const Finding &finding, const ReportSection &section) const
+std::optional<CleanupOption> Cleaner::option(const Finding &finding, const ReportSection &section,
+                                             const EditorTraces::Workspaces &workspaces) const
 {
-    return Catalogue::option(finding, section, home);
+    return Catalogue::option(finding, section, home, workspaces);
 }

@@ -71,7 +71,7 @@ constexpr Row recentItemsRows[] = {
 
 std::optional<CleanupOption> editorOption(const Input &input)
 {
-    return EditorTraces::options(input.finding, input.home);
+    return EditorTraces::options(input.finding, input.home, input.workspaces);
 }
 
 constexpr Row codeEditorsRows[] = {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cleanup/CleanupPlan.h"
+#include "cleanup/EditorTraces.h"
 #include "report/Report.h"
 #include "platform/Text.h"
 
@@ -25,6 +26,7 @@ struct Input
     QString label;                  // the finding's label, composed, for the label tests
     std::optional<QString> file;    // the finding's path when it is absolute
     std::optional<QString> browser; // the Chrome-family browser the label names
+    const EditorTraces::Workspaces &workspaces; // the report's reading of the editors' workspaces
 };
 
 enum class Match { any, equals, startsWith, endsWith };
@@ -93,6 +95,9 @@ QList<CleanupStep> trashing(const QStringList &paths);
 // The finding's items that carry an absolute path, in report order.
 QStringList itemPaths(const Finding &finding);
 QString fileName(const QString &path);
+
+// The section whose findings the editor traces answer.
+inline constexpr char codeEditorsSection[] = "Code editors and IDEs";
 
 // The user's downloads folder: its name is also the title of the guide about it.
 inline constexpr char downloadsFolder[] = "Downloads";

@@ -18,6 +18,7 @@
 
 struct Finding;
 struct ReportSection;
+namespace EditorTraces { struct Workspaces; }
 
 // The clean-up engine: a plain value with its folders and two replaceable operations, copied
 // freely into workers. Synchronous; blocks its thread while tools run.
@@ -60,8 +61,10 @@ struct Cleaner
     // The browser a finding's label names, a key of browsers().
     static std::optional<QString> chromiumBrowser(const QString &label);
 
-    // What one report finding offers: a plan, a by-hand guide, or nothing.
-    std::optional<CleanupOption> option(const Finding &finding, const ReportSection &section) const;
+    // What one report finding offers: a plan, a by-hand guide, or nothing; `workspaces` is the
+    // report's reading of the editors' workspaces.
+    std::optional<CleanupOption> option(const Finding &finding, const ReportSection &section,
+                                        const EditorTraces::Workspaces &workspaces) const;
 
     // What one run has backed up: the folder it claimed and each database's copy.
     struct BackupRun

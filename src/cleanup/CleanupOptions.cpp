@@ -34,11 +34,12 @@ QList<T> firstOfEachTitle(const QList<CleanupOption> &options, QSet<QString> &se
 
 } // namespace
 
-QList<CleanupOption> options(const Cleaner &cleaner, const ReportSection &section)
+QList<CleanupOption> options(const Cleaner &cleaner, const ReportSection &section,
+                             const EditorTraces::Workspaces &workspaces)
 {
     QList<CleanupOption> found;
     for (const Finding &finding : section.findings) {
-        std::optional<CleanupOption> option = cleaner.option(finding, section);
+        std::optional<CleanupOption> option = cleaner.option(finding, section, workspaces);
         if (!option)
             continue;
         if (auto *plan = std::get_if<CleanupPlan>(&*option); plan && !plan->bytes && trashes(*plan))
@@ -48,11 +49,12 @@ QList<CleanupOption> options(const Cleaner &cleaner, const ReportSection &sectio
     return found;
 }
 
-QList<CleanupOption> options(const Cleaner &cleaner, const QList<ReportSection> &sections)
+QList<CleanupOption> options(const Cleaner &cleaner, const QList<ReportSection> &sections,
+                             const EditorTraces::Workspaces &workspaces)
 {
     QList<CleanupOption> found;
     for (const ReportSection &section : sections)
-        found.append(options(cleaner, section));
+        found.append(options(cleaner, section, workspaces));
     return found;
 }
 
@@ -76,16 +78,38 @@ qint64 reclaimable(const QList<CleanupPlan> &plans)
     return total;
 }
 
-QList<PlanGroup> planGroups(const Cleaner &cleaner, const QList<ReportSection> &sections)
+QList<PlanGroup> planGroups(const Cleaner &cleaner, const QList<ReportSection> &sections,
+                            const EditorTraces::Workspaces &workspaces)
 {
     QList<PlanGroup> groups;
     QSet<QString> seen;
     for (const ReportSection &section : sections) {
-        QList<CleanupPlan> kept = firstOfEachTitle<CleanupPlan>(options(cleaner, section), seen);
+        QList<CleanupPlan> kept = firstOfEachTitle<CleanupPlan>(options(cleaner, section, workspaces), seen);
         if (!kept.isEmpty())
             groups.append(PlanGroup{section.title, std::move(kept)});
     }
     return groups;
+}
+
+QList<CleanupPlan> withWorkspacesNow(const Cleaner &cleaner, const QList<ReportSection> &sections,
+                                     const QList<CleanupPlan> &plans)
+{
+    if (std::none_of(plans.cbegin(), plans.cend(), EditorTraces::fromWorkspaces))
+        return plans;
+    const QList<CleanupPlan> offered =
+        CleanupOptions::plans(options(cleaner, sections, EditorTraces::read(EditorTraces::workspaceFolders(sections))));
+    QList<CleanupPlan> kept;
+    for (const CleanupPlan &plan : plans) {
+        if (!EditorTraces::fromWorkspaces(plan)) {
+            kept.append(plan);
+            continue;
+        }
+        const auto now = std::find_if(offered.cbegin(), offered.cend(),
+                                      [&plan](const CleanupPlan &one) { return one.title == plan.title; });
+        if (now != offered.cend())
+            kept.append(*now);
+    }
+    return kept;
 }
 
 } // namespace CleanupOptions

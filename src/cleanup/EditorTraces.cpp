@@ -67,9 +67,23 @@ CleanupPlan editorPlan(const QString &title, const QString &detail, const QList<
     return plan;
 }
 
-std::optional<CleanupOption> goneProjectsPlan(const QString &folder, const Editor &editor)
+constexpr QStringView stateEnding = u": projects it keeps state for";
+
+QString stateTitle(const Editor &editor)
 {
-    const QStringList gone = goneProjects(folder);
+    return editor.name + QStringLiteral(": state of deleted projects");
+}
+
+// The workspace-storage folder a finding of a VS Code-family editor names.
+std::optional<QString> stateFolder(const Finding &finding)
+{
+    if (!editor(finding.label) || !finding.label.endsWith(stateEnding))
+        return std::nullopt;
+    return CatalogueFiles::usable(finding.path);
+}
+
+std::optional<CleanupOption> goneProjectsPlan(const QStringList &gone, const Editor &editor)
+{
     if (gone.isEmpty())
         return std::nullopt;
     const QString detail = gone.size() == 1
@@ -81,8 +95,7 @@ std::optional<CleanupOption> goneProjectsPlan(const QString &folder, const Edito
                                "Trash: open tabs, search history and extensions' data for each. Projects that still "
                                "exist, or are on another disk, keep theirs."),
                           {editor.name, qint64(gone.size())});
-    return editorPlan(editor.name + QStringLiteral(": state of deleted projects"), detail, Catalogue::trashing(gone),
-                      editor);
+    return editorPlan(stateTitle(editor), detail, Catalogue::trashing(gone), editor);
 }
 
 std::optional<CleanupOption> withoutEditor(const QString &label, const QString &file)
@@ -137,7 +150,7 @@ const QuitRequirement &jetBrains()
     return requirement;
 }
 
-std::optional<CleanupOption> options(const Finding &finding, const QString &)
+std::optional<CleanupOption> options(const Finding &finding, const QString &, const Workspaces &workspaces)
 {
     const std::optional<QString> file = CatalogueFiles::usable(finding.path);
     if (!file)
@@ -151,9 +164,43 @@ std::optional<CleanupOption> options(const Finding &finding, const QString &)
             return editorPlan(label, Catalogue::text(list.detail, {found->name}),
                               steps(*file, clearing(strings(list.keys), strings(list.counted))), *found);
     }
-    if (label.endsWith(u": projects it keeps state for"))
-        return goneProjectsPlan(*file, *found);
+    if (label.endsWith(stateEnding)) {
+        const auto read = workspaces.gone.constFind(*file);
+        if (read == workspaces.gone.cend())
+            return std::nullopt;
+        return goneProjectsPlan(*read, *found);
+    }
     return std::nullopt;
+}
+
+QStringList workspaceFolders(const QList<ReportSection> &sections)
+{
+    QStringList folders;
+    for (const ReportSection &section : sections) {
+        if (!Catalogue::holds({Catalogue::Match::equals, Catalogue::codeEditorsSection}, section.title))
+            continue;
+        for (const Finding &finding : section.findings) {
+            if (finding.status != FindingStatus::found)
+                continue;
+            if (const std::optional<QString> folder = stateFolder(finding); folder && !folders.contains(*folder))
+                folders.append(*folder);
+        }
+    }
+    return folders;
+}
+
+Workspaces read(const QStringList &folders)
+{
+    Workspaces read;
+    for (const QString &folder : folders)
+        read.gone.insert(folder, goneProjects(folder));
+    return read;
+}
+
+bool fromWorkspaces(const CleanupPlan &plan)
+{
+    const std::optional<Editor> found = editor(plan.title);
+    return found && plan.title == stateTitle(*found);
 }
 
 std::optional<Editor> editor(const QString &label)

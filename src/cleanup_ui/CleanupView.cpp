@@ -108,7 +108,8 @@ CleanupView::CleanupView(AuditModel &model, QWidget *parent)
     connect(m_none, &QPushButton::clicked, this, [this] { m_model.setCleanupSelection({}); });
     connect(m_review, &QPushButton::clicked, &m_model, &AuditModel::reviewCleanup);
 
-    for (auto changed : {&AuditModel::sectionsChanged, &AuditModel::isRunningChanged, &AuditModel::isCleaningChanged,
+    for (auto changed : {&AuditModel::sectionsChanged, &AuditModel::editorWorkspacesChanged,
+                         &AuditModel::isRunningChanged, &AuditModel::isCleaningChanged,
                          &AuditModel::freeSpaceNowChanged, &AuditModel::cleanupSelectionChanged})
         connect(&model, changed, this, &CleanupView::refresh);
     refresh();

@@ -85,6 +85,7 @@ WizardCheckStep::WizardCheckStep(CleanupWizardView &wizard, QWidget *parent)
 
     AuditModel &model = wizard.model();
     connect(&model, &AuditModel::sectionsChanged, this, &WizardCheckStep::rebuild);
+    connect(&model, &AuditModel::editorWorkspacesChanged, this, &WizardCheckStep::rebuild);
     connect(&model, &AuditModel::leftoversChanged, this, &WizardCheckStep::rebuild);
     connect(&wizard, &CleanupWizardView::chosenChanged, this, &WizardCheckStep::showTicks);
     connect(&wizard, &CleanupWizardView::isMeasuringChanged, this,

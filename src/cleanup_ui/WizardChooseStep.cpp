@@ -34,6 +34,7 @@ WizardChooseStep::WizardChooseStep(CleanupWizardView &wizard, QWidget *parent)
 
     AuditModel &model = wizard.model();
     connect(&model, &AuditModel::sectionsChanged, this, &WizardChooseStep::refresh);
+    connect(&model, &AuditModel::editorWorkspacesChanged, this, &WizardChooseStep::refresh);
     connect(&model, &AuditModel::leftoversChanged, this, &WizardChooseStep::refresh);
     connect(&model, &AuditModel::isFindingLeftoversChanged, this, &WizardChooseStep::refresh);
     connect(&wizard, &CleanupWizardView::categoriesChanged, this, &WizardChooseStep::showTicks);

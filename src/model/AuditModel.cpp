@@ -77,6 +77,7 @@ AuditModel::AuditModel(Defaults &defaults, Cleaner cleaner, QObject *parent)
     : QObject(parent), m_defaults(defaults), m_cleaner(std::move(cleaner)), m_handOverTicked(ticks(defaults))
 {
     m_history.setMaxThreadCount(1);
+    watchEditorWorkspaces();
 }
 
 AuditModel::~AuditModel() = default;
@@ -98,6 +99,7 @@ void AuditModel::start()
 // over to it (a clean-up that ends, an audit that makes way) leaves no moment with nothing running.
 void AuditModel::begin()
 {
+    forgetEditorWorkspaces();
     m_run = new AuditRun(this);
     const QFuture<void> task = m_run->begin([this, audit = m_run] {
         // Before the first step run() sees the cancellation itself; once the run has ended (it may

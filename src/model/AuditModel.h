@@ -206,12 +206,16 @@ public:
     // The clean-up engine every clean-up uses; fixed for the model's life, not observed.
     const Cleaner &cleaner() const { return m_cleaner; }
 
-    // What the report offers to clean, worked out afresh from `sections` on every read; views
-    // redraw on sectionsChanged.
+    // What the report offers to clean, worked out afresh from `sections` and `editorWorkspaces`
+    // on every read; views redraw on sectionsChanged and editorWorkspacesChanged.
     QList<CleanupPlan> cleanupPlans() const;
     qint64 reclaimable() const;
     QList<CleanupOptions::PlanGroup> cleanupPlanGroups() const;
     QList<CleanupGuide> cleanupGuides() const;
+    // What the workspace-storage folders the report's editor findings name held, read off the
+    // window's thread once per report (thousands of small files); the editors' deleted projects
+    // are offered once it has come.
+    const EditorTraces::Workspaces &editorWorkspaces() const { return m_editorWorkspaces; }
 
     const std::optional<qint64> &freeSpaceNow() const { return m_freeSpaceNow; }
     void setFreeSpaceNow(const std::optional<qint64> &value) { assign(m_freeSpaceNow, value, &AuditModel::freeSpaceNowChanged); }
@@ -385,6 +389,7 @@ public:
 
 Q_SIGNALS:
     void sectionsChanged();
+    void editorWorkspacesChanged();
     void metaChanged();
     void isRunningChanged();
     void currentStepChanged();
@@ -560,6 +565,16 @@ private:
     // Turns the state a clean-up saved into the record of what it changed, against `after`.
     void recordCleanup(const QList<ReportSection> &after);
     // --- end of demo mode ---
+
+    // --- The report's reading of the editors' workspaces: the folders read or being read, the
+    // number of the report they belong to, and whether a look at the report waits its turn ---
+    EditorTraces::Workspaces m_editorWorkspaces{};
+    QStringList m_workspacesAsked;
+    quint64 m_workspacesReport = 0;
+    bool m_workspacesDue = false;
+    void watchEditorWorkspaces();
+    void forgetEditorWorkspaces();
+    void readEditorWorkspaces();
 
     // --- Remembered addresses and Wi-Fi networks: the number of the newest read started ---
     quint64 m_addressLoads = 0;

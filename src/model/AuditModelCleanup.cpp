@@ -92,11 +92,17 @@ void AuditModel::reviewCleanup()
         setIsCleaning(false);
         return;
     }
-    whenFinished(QtConcurrent::run([cleaner = m_cleaner, chosen] {
-        Measured result{measureAll(cleaner, chosen), {}, {}};
+    // The editors' deleted projects were offered from the report's reading; what goes is what
+    // is gone when the review is measured.
+    whenFinished(QtConcurrent::run([cleaner = m_cleaner, chosen, sections = m_sections] {
+        Measured result{measureAll(cleaner, CleanupOptions::withWorkspacesNow(cleaner, sections, chosen)), {}, {}};
         result.appsToQuit = cleaner.appsToQuit(result.plans);
         return result;
     }), [this](const Measured &result) {
+        if (result.plans.isEmpty()) {
+            setIsCleaning(false);
+            return;
+        }
         setAppsToQuitForReview(result.appsToQuit);
         publishReview(result.plans);
         setIsCleaning(false);
@@ -160,7 +166,9 @@ QFuture<QList<CleanupPlan>> AuditModel::measured(const QList<CleanupPlan> &plans
 {
     if (m_demo)
         return QtFuture::makeReadyFuture(QList<CleanupPlan>(plans));
-    return QtConcurrent::run([cleaner = m_cleaner, plans] { return measureAll(cleaner, plans); });
+    return QtConcurrent::run([cleaner = m_cleaner, plans, sections = m_sections] {
+        return measureAll(cleaner, CleanupOptions::withWorkspacesNow(cleaner, sections, plans));
+    });
 }
 
 void AuditModel::reviewEmptyTrash()

@@ -98,7 +98,7 @@ void AuditModel::simulateCleanup(const QList<CleanupPlan> &plans)
 
     for (const ReportSection &section : std::as_const(m_sections)) {
         for (const Finding &finding : section.findings) {
-            const std::optional<CleanupOption> option = m_cleaner.option(finding, section);
+            const std::optional<CleanupOption> option = m_cleaner.option(finding, section, m_editorWorkspaces);
             const auto *plan = option ? std::get_if<CleanupPlan>(&*option) : nullptr;
             if (plan && titles.contains(plan->title))
                 demo.cleared.insert(finding.label);

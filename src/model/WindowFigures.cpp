@@ -9,7 +9,7 @@ Cleanup cleanup(const AuditModel &model)
 {
     if (model.sections().isEmpty())
         return {};
-    const QList<CleanupOption> options = CleanupOptions::options(model.cleaner(), model.sections());
+    const QList<CleanupOption> options = CleanupOptions::options(model.cleaner(), model.sections(), model.editorWorkspaces());
     const QList<CleanupPlan> plans = CleanupOptions::plans(options);
     return {plans.size(), CleanupOptions::guides(options).size(), CleanupOptions::reclaimable(plans)};
 }

@@ -125,6 +125,7 @@ OverviewView::OverviewView(AuditModel &model, QWidget *parent)
     page->addWidget(m_scroll);
 
     connect(&model, &AuditModel::sectionsChanged, this, &OverviewView::scheduleRefresh);
+    connect(&model, &AuditModel::editorWorkspacesChanged, this, &OverviewView::scheduleRefresh);
     connect(&model, &AuditModel::isRunningChanged, this, &OverviewView::refreshNow);
     connect(&model, &AuditModel::changesSinceLastChanged, this, &OverviewView::refreshChanges);
     connect(&model, &AuditModel::lastAuditDateChanged, this, &OverviewView::refreshChanges);

@@ -117,6 +117,7 @@ Sidebar::Sidebar(AuditModel &model, QWidget *parent) : QTreeWidget(parent), m_mo
     }
 
     connect(&model, &AuditModel::sectionsChanged, this, &Sidebar::scheduleRefresh);
+    connect(&model, &AuditModel::editorWorkspacesChanged, this, &Sidebar::scheduleRefresh);
     // Counts do not depend on the flag; only the Audit group does.
     connect(&model, &AuditModel::isRunningChanged, this, [this] {
         refreshAuditGroup();

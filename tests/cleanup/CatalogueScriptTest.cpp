@@ -2,6 +2,7 @@
 #include "report/Report.h"
 #include "cleanup/Cleaner.h"
 #include "cleanup/CleanupOptions.h"
+#include "cleanup/EditorTraces.h"
 #include "fixtures/MacHome.h"
 #include "fixtures/TempHome.h"
 
@@ -44,6 +45,12 @@ protected:
         delete s_home;
         s_report = nullptr;
         s_home = nullptr;
+    }
+
+    // The editors' workspaces as the window reads them for the report.
+    static EditorTraces::Workspaces workspaces()
+    {
+        return EditorTraces::read(EditorTraces::workspaceFolders(s_report->sections));
     }
 
     static TempHome *s_home;
@@ -300,10 +307,11 @@ const Expected expected[] = {
 TEST_F(CatalogueScript, EveryFoundFindingOffersItsRow)
 {
     const Cleaner cleaner{.home = s_home->root()};
+    const EditorTraces::Workspaces read = workspaces();
     std::map<std::pair<std::string, std::string>, std::string> offered;
     for (const ReportSection &section : s_report->sections) {
         for (const Finding &finding : section.findings) {
-            const std::string described = describe(cleaner.option(finding, section), s_home->root());
+            const std::string described = describe(cleaner.option(finding, section, read), s_home->root());
             if (finding.status != FindingStatus::found) {
                 EXPECT_EQ(described, "nothing") << finding.label.toStdString();
                 continue;
@@ -327,12 +335,13 @@ TEST_F(CatalogueScript, EveryFoundFindingOffersItsRow)
 TEST_F(CatalogueScript, PlansAreGroupedInReportOrderAndGuidesKeptOncePerTitle)
 {
     const Cleaner cleaner{.home = s_home->root()};
-    const QList<CleanupOption> options = CleanupOptions::options(cleaner, s_report->sections);
+    const EditorTraces::Workspaces read = workspaces();
+    const QList<CleanupOption> options = CleanupOptions::options(cleaner, s_report->sections, read);
     const QList<CleanupPlan> plans = CleanupOptions::plans(options);
 
     QStringList sections;
     QStringList grouped;
-    for (const CleanupOptions::PlanGroup &group : CleanupOptions::planGroups(cleaner, s_report->sections)) {
+    for (const CleanupOptions::PlanGroup &group : CleanupOptions::planGroups(cleaner, s_report->sections, read)) {
         sections.append(group.section);
         for (const CleanupPlan &plan : group.plans)
             grouped.append(plan.title);

@@ -41,7 +41,7 @@ protected:
 
     std::string offer(const ReportSection &section, const Finding &finding) const
     {
-        return describe(cleaner.option(finding, section), home.root());
+        return describe(cleaner.option(finding, section, {}), home.root());
     }
 
     TempHome home;
@@ -234,7 +234,7 @@ TEST_F(CatalogueTest, DownloadsListClearsItsProfilesHistoryDatabase)
 TEST_F(CatalogueTest, DetailsNameWhatTheRowInserts)
 {
     const auto detail = [&](const char *section, const Finding &one) {
-        const std::optional<CleanupOption> option = cleaner.option(one, makeSection(QString::fromUtf8(section), {one}));
+        const std::optional<CleanupOption> option = cleaner.option(one, makeSection(QString::fromUtf8(section), {one}), {});
         return option ? std::get<CleanupPlan>(*option).detail : QString();
     };
     EXPECT_QSTREQ(detail("Chrome-family browsers", finding("Microsoft Edge (Default) cache", "/c")),
@@ -270,7 +270,7 @@ TEST_F(CatalogueTest, SavedWindowsTrashTheItemsWithPathsAndNameThemAll)
                    makeItem(QStringLiteral("org.videolan.vlc.savedState")),
                    makeItem(QStringLiteral("com.google.Chrome.savedState"), QStringLiteral("/ss/chrome"))};
     const ReportSection section = makeSection(QStringLiteral("Recent items and window state"), {state});
-    const std::optional<CleanupOption> option = cleaner.option(state, section);
+    const std::optional<CleanupOption> option = cleaner.option(state, section, {});
     ASSERT_TRUE(option);
     EXPECT_EQ(describe(option, home.root()),
               "plan \"Saved windows of browsers and media apps\" trash(/ss/safari) trash(/ss/chrome) quit()");
@@ -301,7 +301,7 @@ TEST_F(CatalogueTest, StartupItemsNameTheJobsReadAndAskForAnAdministratorWhenOne
         Finding one = finding("Startup items of removed apps", "/la");
         one.items = items;
         const std::optional<CleanupOption> option =
-            cleaner.option(one, makeSection(QStringLiteral("Startup items left by removed apps"), {one}));
+            cleaner.option(one, makeSection(QStringLiteral("Startup items left by removed apps"), {one}), {});
         return option ? std::get<CleanupPlan>(*option).detail : QStringLiteral("nothing");
     };
     const QString administrator = QStringLiteral(" These serve every account on the Mac, so macOS asks for an "

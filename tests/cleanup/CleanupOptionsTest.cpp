@@ -65,7 +65,7 @@ protected:
 
 TEST_F(CleanupOptionsTest, FirstPlanOfEachTitleInReportOrderWithTheAuditsSizes)
 {
-    const QList<CleanupPlan> plans = CleanupOptions::plans(CleanupOptions::options(cleaner, report()));
+    const QList<CleanupPlan> plans = CleanupOptions::plans(CleanupOptions::options(cleaner, report(), {}));
     EXPECT_EQ(titles(plans), (QStringList{QStringLiteral("Download log"), QStringLiteral("Typing suggestions and autocorrection data"),
                                           QStringLiteral("Empty the Trash"), QStringLiteral("Safari's secure-site list"),
                                           QStringLiteral("Firefox cache")}));
@@ -80,7 +80,7 @@ TEST_F(CleanupOptionsTest, FirstPlanOfEachTitleInReportOrderWithTheAuditsSizes)
 
 TEST_F(CleanupOptionsTest, GroupsHoldTheSamePlansUnderTheSectionWhereEachTitleIsFirstMet)
 {
-    const QList<CleanupOptions::PlanGroup> groups = CleanupOptions::planGroups(cleaner, report());
+    const QList<CleanupOptions::PlanGroup> groups = CleanupOptions::planGroups(cleaner, report(), {});
     QStringList sections;
     QList<CleanupPlan> grouped;
     for (const CleanupOptions::PlanGroup &group : groups) {
@@ -89,12 +89,12 @@ TEST_F(CleanupOptionsTest, GroupsHoldTheSamePlansUnderTheSectionWhereEachTitleIs
     }
     EXPECT_EQ(sections, (QStringList{QStringLiteral("Download history"), QStringLiteral("Keyboard and spelling"),
                                      QStringLiteral("Trash and Downloads"), QStringLiteral("Safari"), QStringLiteral("Firefox")}));
-    EXPECT_EQ(titles(grouped), titles(CleanupOptions::plans(CleanupOptions::options(cleaner, report()))));
+    EXPECT_EQ(titles(grouped), titles(CleanupOptions::plans(CleanupOptions::options(cleaner, report(), {}))));
 }
 
 TEST_F(CleanupOptionsTest, GuidesAreKeptOncePerTitleAndNeverCountAsPlans)
 {
-    const QList<CleanupGuide> guides = CleanupOptions::guides(CleanupOptions::options(cleaner, report()));
+    const QList<CleanupGuide> guides = CleanupOptions::guides(CleanupOptions::options(cleaner, report(), {}));
     QStringList names;
     for (const CleanupGuide &guide : guides)
         names.append(guide.title);
@@ -106,9 +106,9 @@ TEST_F(CleanupOptionsTest, AReportThatOffersNothingGivesEmptyLists)
     for (const QList<ReportSection> &sections :
          {QList<ReportSection>{}, QList<ReportSection>{makeSection(QStringLiteral("Disk encryption"),
                                                                    {makeFinding(QStringLiteral("FileVault"))})}}) {
-        EXPECT_TRUE(CleanupOptions::options(cleaner, sections).isEmpty());
-        EXPECT_TRUE(CleanupOptions::planGroups(cleaner, sections).isEmpty());
-        EXPECT_EQ(CleanupOptions::reclaimable(CleanupOptions::plans(CleanupOptions::options(cleaner, sections))), 0);
+        EXPECT_TRUE(CleanupOptions::options(cleaner, sections, {}).isEmpty());
+        EXPECT_TRUE(CleanupOptions::planGroups(cleaner, sections, {}).isEmpty());
+        EXPECT_EQ(CleanupOptions::reclaimable(CleanupOptions::plans(CleanupOptions::options(cleaner, sections, {}))), 0);
     }
 }
 
@@ -122,7 +122,7 @@ TEST(CleanupOptionsModel, FollowsTheReport)
     EXPECT_EQ(model.recentRange(), RecentRange::hour);
 
     model.setSections(report());
-    EXPECT_EQ(titles(model.cleanupPlans()), titles(CleanupOptions::plans(CleanupOptions::options(model.cleaner(), report()))));
+    EXPECT_EQ(titles(model.cleanupPlans()), titles(CleanupOptions::plans(CleanupOptions::options(model.cleaner(), report(), {}))));
     EXPECT_EQ(model.reclaimable(), 13107200 + 3072);
     EXPECT_EQ(model.cleanupPlanGroups().size(), 5);
     EXPECT_EQ(model.cleanupGuides().size(), 2);

@@ -9,9 +9,9 @@
 
 namespace {
 
-std::string offer(const char *label, const std::optional<QString> &path)
+std::string offer(const char *label, const std::optional<QString> &path, const EditorTraces::Workspaces &workspaces = {})
 {
-    return describe(EditorTraces::options(makeFinding(QString::fromUtf8(label), path), {}), {});
+    return describe(EditorTraces::options(makeFinding(QString::fromUtf8(label), path), {}, workspaces), {});
 }
 
 QString detailOf(const std::optional<CleanupOption> &option)
@@ -62,7 +62,7 @@ TEST(EditorTraces, EachLabelFindsItsEditorOrIDE)
     EXPECT_EQ(offer("Emacs: recent files", QStringLiteral("/e")), "nothing");
 
     const auto plan = std::get<CleanupPlan>(*EditorTraces::options(
-        makeFinding(QStringLiteral("VS Code Insiders: recently opened"), db), {}));
+        makeFinding(QStringLiteral("VS Code Insiders: recently opened"), db), {}, {}));
     EXPECT_EQ(plan.quit.value(0).bundleIDs, QStringList{QStringLiteral("com.microsoft.VSCodeInsiders")});
     EXPECT_TRUE(plan.detail.startsWith(u"Clear VS Code Insiders's list of recently opened folders and files"));
     EXPECT_EQ(EditorTraces::jetBrains().bundleIDs.size(), 14);
@@ -72,7 +72,7 @@ TEST(EditorTraces, TerminalHistoryDeletesFourKeysCountsTwoAndAlsoEditsTheBackupC
 {
     const QString db = QStringLiteral("/u/state.vscdb");
     const auto plan = std::get<CleanupPlan>(
-        *EditorTraces::options(makeFinding(QStringLiteral("Cursor: terminal history"), db), {}));
+        *EditorTraces::options(makeFinding(QStringLiteral("Cursor: terminal history"), db), {}, {}));
     const SQLChange change{
         QStringLiteral("DELETE FROM ItemTable WHERE key IN ('terminal.history.entries.commands', "
                        "'terminal.history.timestamp.commands', 'terminal.history.entries.dirs', "
@@ -100,7 +100,7 @@ TEST(EditorTraces, ClearingTheRecentListWorksOnARealStateDatabaseAndItsBackup)
             "INSERT INTO ItemTable VALUES ('workbench.panel.position', 'bottom');"));
     }
     const auto plan = std::get<CleanupPlan>(
-        *EditorTraces::options(makeFinding(QStringLiteral("VS Code: recently opened"), db), {}));
+        *EditorTraces::options(makeFinding(QStringLiteral("VS Code: recently opened"), db), {}, {}));
 
     EXPECT_EQ(fixture.cleaner().measured(plan).rows, std::optional(3));
     const Cleaner::Outcome outcome = fixture.cleaner().perform({plan});
@@ -129,8 +129,9 @@ TEST(EditorTraces, GoneProjectsAreLocalFoldersThatNoLongerExist)
     storage.entry("array", "[\"file:///nowhere\"]");
 
     EXPECT_EQ(EditorTraces::goneProjects(storage.storage()), (QStringList{goneWorkspace, goneToo, gone}));
+    const auto now = [&] { return EditorTraces::read({storage.storage()}); };
     const std::optional<CleanupOption> plan = EditorTraces::options(
-        makeFinding(QStringLiteral("Windsurf: projects it keeps state for"), storage.storage()), {});
+        makeFinding(QStringLiteral("Windsurf: projects it keeps state for"), storage.storage()), {}, now());
     ASSERT_TRUE(plan);
     EXPECT_EQ(std::get<CleanupPlan>(*plan).title, QStringLiteral("Windsurf: state of deleted projects"));
     EXPECT_TRUE(detailOf(plan).startsWith(u"Move the saved state Windsurf kept for 3 projects whose folders"));
@@ -139,11 +140,12 @@ TEST(EditorTraces, GoneProjectsAreLocalFoldersThatNoLongerExist)
     QDir(goneWorkspace).removeRecursively();
     QDir(goneToo).removeRecursively();
     EXPECT_TRUE(detailOf(EditorTraces::options(
-                             makeFinding(QStringLiteral("Windsurf: projects it keeps state for"), storage.storage()), {}))
+                             makeFinding(QStringLiteral("Windsurf: projects it keeps state for"), storage.storage()), {},
+                             now()))
                     .startsWith(u"Move the saved state Windsurf kept for a project whose folder no longer exists"));
 
     QDir(gone).removeRecursively();
-    EXPECT_EQ(offer("Windsurf: projects it keeps state for", storage.storage()), "nothing");
+    EXPECT_EQ(offer("Windsurf: projects it keeps state for", storage.storage(), now()), "nothing");
     EXPECT_TRUE(EditorTraces::goneProjects(storage.storage() + QStringLiteral("/missing")).isEmpty());
 }
 
@@ -166,4 +168,39 @@ TEST(EditorTraces, AProjectWhoseExistenceCannotBeCheckedIsNotGone)
 
     EXPECT_EQ(EditorTraces::goneProjects(storage.storage()), QStringList{gone});
     QFile::setPermissions(storage.project("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(EditorTraces, TheWorkspacesOfAReportAreReadOnceAndTheirFindingsOfferWhatTheReadingFound)
+{
+    WorkspaceStorage storage;
+    const QString gone = storage.entry("gone", "{\"folder\":\"" + storage.fileUrl("deleted").toUtf8() + "\"}");
+    const Finding state = makeFinding(QStringLiteral("VS Code: projects it keeps state for"), storage.storage());
+    const QList<ReportSection> report{
+        makeSection(QStringLiteral("Code editors and IDEs"),
+                    {state, makeFinding(QStringLiteral("VS Code: recently opened"), QStringLiteral("/u/state.vscdb")),
+                     makeFinding(QStringLiteral("Cursor: projects it keeps state for"), QStringLiteral("/c/ws"), {},
+                                 FindingStatus::missing),
+                     makeFinding(QStringLiteral("PyCharm: projects it keeps state for"), QStringLiteral("/p/ws")),
+                     state}),
+        makeSection(QStringLiteral("Files"), {makeFinding(QStringLiteral("Cursor: projects it keeps state for"),
+                                                          QStringLiteral("/elsewhere"))}),
+    };
+    EXPECT_EQ(EditorTraces::workspaceFolders(report), QStringList{storage.storage()});
+
+    // Unread, the folder offers nothing; read, it offers what the reading found, whatever the
+    // disk holds by the time the lists are drawn.
+    const std::string plan = "plan \"VS Code: state of deleted projects\" trash(" + gone.toStdString() + ") quit(VS Code)";
+    EXPECT_EQ(offer("VS Code: projects it keeps state for", storage.storage()), "nothing");
+    const EditorTraces::Workspaces read = EditorTraces::read(EditorTraces::workspaceFolders(report));
+    QDir().mkpath(storage.project("deleted"));
+    EXPECT_EQ(offer("VS Code: projects it keeps state for", storage.storage(), read), plan);
+    EXPECT_EQ(offer("VS Code: projects it keeps state for", storage.storage(), EditorTraces::read({storage.storage()})),
+              "nothing");
+
+    const auto fromReading = [](const char *title) {
+        return EditorTraces::fromWorkspaces(CleanupPlan{.title = QString::fromUtf8(title)});
+    };
+    EXPECT_TRUE(fromReading("VS Code Insiders: state of deleted projects"));
+    EXPECT_FALSE(fromReading("VS Code: recently opened"));
+    EXPECT_FALSE(fromReading("Emacs: state of deleted projects"));
 }

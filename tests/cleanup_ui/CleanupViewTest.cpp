@@ -8,7 +8,9 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QPushButton>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -105,6 +107,54 @@ TEST_F(CleanupViewTest, TicksFiguresAndReviewFollowTheSelection)
     EXPECT_EQ(view.chosenTile()->value(), u"0 of 2"_s);
     EXPECT_FALSE(view.reviewButton()->isEnabled());
     EXPECT_FALSE(cache->isChecked());
+}
+
+TEST_F(CleanupViewTest, TheEditorsDeletedProjectsShowOnceTheReportsWorkspacesAreReadAndATickReadsNone)
+{
+    // VS Code keeps state for three projects, two of them deleted.
+    const QString storage = home.path(u"Code/User/workspaceStorage"_s);
+    for (const char *project : {"kept", "deleted", "removed"}) {
+        const QString folder = home.path(u"Projects/"_s + QString::fromUtf8(project));
+        Fixture::writeFile(storage + u"/"_s + QString::fromUtf8(project) + u"/workspace.json"_s,
+                           "{\"folder\":\"" + QUrl::fromLocalFile(folder).toEncoded() + "\"}");
+    }
+    QDir().mkpath(home.path(u"Projects/kept"_s));
+    ReportSection editors;
+    editors.title = u"Code editors and IDEs"_s;
+    editors.findings = {finding(u"VS Code: projects it keeps state for"_s, storage)};
+    QList<ReportSection> report = firefoxReport();
+    report.append(editors);
+    const QString title = u"VS Code: state of deleted projects"_s;
+    const auto trashed = [&] {
+        const QList<CleanupPlan> plans = model.cleanupPlans();
+        const auto plan = std::find_if(plans.cbegin(), plans.cend(), [&](const CleanupPlan &one) { return one.title == title; });
+        return plan == plans.cend() ? -1 : int(plan->steps.size());
+    };
+
+    CleanupView view(model);
+    view.show();
+    model.setSections(report);
+    // The report changed without a workspace read on this thread: the row comes with the reading.
+    EXPECT_EQ(view.row(title), nullptr);
+    EXPECT_NE(view.row(u"Firefox cache"_s), nullptr);
+    ASSERT_TRUE(waitFor([&] { return view.row(title) != nullptr; }));
+    EXPECT_EQ(trashed(), 2);
+
+    // A tick reads no workspace either: a project back on disk shows with the next report.
+    QDir().mkpath(home.path(u"Projects/deleted"_s));
+    view.row(u"Firefox cache"_s)->box()->click();
+    EXPECT_EQ(view.chosenTile()->value(), u"1 of 3"_s);
+    EXPECT_EQ(trashed(), 2);
+    model.setSections(report);
+    ASSERT_TRUE(waitFor([&] { return trashed() == 1; }));
+    ASSERT_NE(view.row(title), nullptr);
+    EXPECT_TRUE(view.row(title)->detail().startsWith(u"Move the saved state VS Code kept for a project whose"_s));
+
+    QDir().mkpath(home.path(u"Projects/removed"_s));
+    model.setSections(report);
+    ASSERT_TRUE(waitFor([&] { return model.editorWorkspaces().gone.contains(storage); }));
+    EXPECT_EQ(view.row(title), nullptr);
+    EXPECT_EQ(view.chosenTile()->value(), u"1 of 2"_s);
 }
 
 TEST_F(CleanupViewTest, ByHandListsOneCardPerGuideWithItsButton)

@@ -7,9 +7,11 @@
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -207,6 +209,46 @@ TEST_F(AuditModelCleanup, EmptyTrashReviewAndDemoMode)
     model.performCleanup({CleanupPlan{.title = u"Old file"_s, .steps = {Step::Trash{home.path(u"old.txt"_s)}}}});
     EXPECT_FALSE(model.isCleaning());
     EXPECT_TRUE(QFile::exists(home.path(u"old.txt"_s)));
+}
+
+// The editors' deleted projects are offered from the report's reading of their workspaces; the
+// review reads them again, so a project back on disk since keeps its state.
+TEST_F(AuditModelCleanup, AReviewTrashesOnlyTheEditorStateOfProjectsStillGone)
+{
+    const QString storage = home.path(u"Code/User/workspaceStorage"_s);
+    for (const char *project : {"deleted", "removed"}) {
+        const QString folder = home.path(u"Projects/"_s + QString::fromUtf8(project));
+        Fixture::writeFile(storage + u"/"_s + QString::fromUtf8(project) + u"/workspace.json"_s,
+                           "{\"folder\":\"" + QUrl::fromLocalFile(folder).toEncoded() + "\"}");
+    }
+    Finding state;
+    state.id = QUuid::createUuid();
+    state.label = u"VS Code: projects it keeps state for"_s;
+    state.path = storage;
+    ReportSection editors;
+    editors.title = u"Code editors and IDEs"_s;
+    editors.findings = {state};
+    const QString title = u"VS Code: state of deleted projects"_s;
+    model.setSections({editors});
+    ASSERT_TRUE(waitFor([&] { return model.cleanupPlans().size() == 1; }));
+    ASSERT_EQ(model.cleanupPlans().constFirst().steps.size(), 2);
+    model.setCleanupSelection({title});
+
+    QDir().mkpath(home.path(u"Projects/deleted"_s));
+    model.reviewCleanup();
+    ASSERT_TRUE(waitFor([this] { return !model.isCleaning(); }));
+    ASSERT_TRUE(model.cleanupReview());
+    ASSERT_EQ(model.cleanupReview()->plans.size(), 1);
+    EXPECT_EQ(model.cleanupReview()->plans.constFirst().steps,
+              QList<CleanupStep>{Step::Trash{storage + u"/removed"_s}});
+    model.setCleanupReview(std::nullopt);
+
+    // With every project back, nothing is left to review.
+    QDir().mkpath(home.path(u"Projects/removed"_s));
+    model.reviewCleanup();
+    ASSERT_TRUE(waitFor([this] { return !model.isCleaning(); }));
+    EXPECT_FALSE(model.cleanupReview());
+    EXPECT_EQ(model.cleanupPlans().size(), 1) << "the lists keep the report's reading";
 }
 
 // A site review keeps the plans with something to clear, and the ones whose count could not be
