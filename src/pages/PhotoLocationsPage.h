@@ -38,6 +38,7 @@ private:
     void choosePhotos();
 
     PhotoDropZone *m_dropZone;
+    QWidget *m_bannerSlot;
     Card *m_banner;
     SymbolLabel *m_bannerLabel;
     QGraphicsOpacityEffect *m_bannerOpacity;
