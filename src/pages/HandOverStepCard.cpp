@@ -28,6 +28,8 @@ constexpr int kBadgeSize = 28;
 constexpr SpringAnimation::Spring kBadgeSpring{0.35, 0.6};
 constexpr int kPadding = 14;
 constexpr int kBadgeFontPixels = 13;
+// Against the space after the tag: the title's share of the room comes first.
+constexpr int kTitleStretch = 1000;
 
 } // namespace
 
@@ -111,7 +113,9 @@ HandOverStepCard::HandOverStepCard(AuditModel &model, int number, const HandOver
     auto *titleRow = new BaselineRow;
     auto *title = new SymbolLabel(step.systemImage, step.title);
     title->setTextStyle(Theme::TextStyle::Headline);
-    titleRow->addWidget(title);
+    // The title takes the room it needs on one line first, so the tag follows its text.
+    title->setMaximumWidth(title->lineWidth());
+    titleRow->addWidget(title, kTitleStretch);
     if (step.optional) {
         auto *optional = new CapsuleBadge(Text::tr("Optional"), Theme::Color::Primary);
         optional->setFont(Theme::font(Theme::TextStyle::Caption));

@@ -12,6 +12,11 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+namespace {
+// Against the space after a badge: the title's share of the room comes first.
+constexpr int kTitleStretch = 1000;
+} // namespace
+
 CheckRow::CheckRow(const QString &title, const QString &detail, int detailLines, QWidget *parent)
     : QWidget(parent),
       m_box(new QCheckBox),
@@ -53,9 +58,19 @@ void CheckRow::addTitleBadge(QWidget *badge, int spacing)
 {
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_titleLine->setSpacing(spacing);
-    m_titleLine->setStretchFactor(m_title, 0);
+    // The title takes the room it needs on one line before the space after the badge takes any,
+    // so the badge follows the text and the title wraps only where the row is too narrow.
+    m_titleLine->setStretchFactor(m_title, kTitleStretch);
     m_titleLine->addWidget(badge);
     m_titleLine->addStretch(1);
+    m_hasBadge = true;
+    fitTitle();
+}
+
+void CheckRow::fitTitle()
+{
+    if (m_hasBadge)
+        m_title->setMaximumWidth(m_title->fontMetrics().horizontalAdvance(m_title->text()) + 1);
 }
 
 void CheckRow::addAccessory(QWidget *accessory)
@@ -87,6 +102,7 @@ QString CheckRow::title() const
 void CheckRow::setTitle(const QString &title)
 {
     m_title->setText(title);
+    fitTitle();
     m_box->setAccessibleName(title);
 }
 

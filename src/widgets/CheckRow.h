@@ -41,6 +41,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void fitTitle();
+
     QCheckBox *m_box;
     QLabel *m_title;
     QLabel *m_detail;
@@ -48,4 +50,5 @@ private:
     class QVBoxLayout *m_texts;
     class BaselineRow *m_titleRow;
     class BaselineRow *m_titleLine;
+    bool m_hasBadge = false;
 };

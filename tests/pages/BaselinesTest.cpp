@@ -16,8 +16,10 @@
 #include "widgets/LinkButton.h"
 #include "widgets/SymbolLabel.h"
 #include "widgets/SymbolView.h"
+#include "widgets/Theme.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -118,10 +120,22 @@ TEST_F(BaselinesTest, RowsStandOnTheirFirstLineOfText)
                      row->findChild<FigureLabel *>()};
          }},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QList<QWidget *> views = c.build(*this);
-        ASSERT_FALSE(views.isEmpty());
-        expectOneBaseline(views, views.first()->window());
+    // Set VELLUMARK_SCREENSHOT_DIR to keep a picture of each row, light and dark, for a look.
+    const QString folder = qEnvironmentVariable("VELLUMARK_SCREENSHOT_DIR");
+    for (Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
+        Theme::apply(scheme);
+        int number = 0;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            const QList<QWidget *> views = c.build(*this);
+            ASSERT_FALSE(views.isEmpty());
+            expectOneBaseline(views, views.first()->window());
+            if (!folder.isEmpty()) {
+                const QString name = u"row-%1-%2.png"_s.arg(++number).arg(scheme == Theme::Scheme::Light ? u"light"_s
+                                                                                                        : u"dark"_s);
+                EXPECT_TRUE(views.first()->window()->grab().save(QDir(folder).filePath(name)));
+            }
+        }
     }
+    Theme::apply(Theme::Scheme::Light);
 }
