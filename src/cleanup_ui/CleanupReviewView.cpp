@@ -5,6 +5,7 @@
 #include "model/AuditModel.h"
 #include "platform/ByteCount.h"
 #include "platform/Text.h"
+#include "widgets/BaselineRow.h"
 #include "widgets/FigureLabel.h"
 #include "widgets/DemoTarget.h"
 #include "widgets/ElidedLabel.h"
@@ -108,12 +109,10 @@ QWidget *CleanupReviewView::planBlock(const CleanupPlan &plan) const
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
 
-    auto *titleRow = new QHBoxLayout;
-    titleRow->addWidget(PlainLabel::wrapping(AuditText::label(plan.title), Theme::TextStyle::Body, QFont::Medium), 1,
-                        Qt::AlignBaseline);
-    if (const QString amount = ReviewText::amount(plan); !amount.isEmpty()) {
-        titleRow->addWidget(FigureLabel::secondary(amount), 0, Qt::AlignBaseline);
-    }
+    auto *titleRow = new BaselineRow;
+    titleRow->addWidget(PlainLabel::wrapping(AuditText::label(plan.title), Theme::TextStyle::Body, QFont::Medium), 1);
+    if (const QString amount = ReviewText::amount(plan); !amount.isEmpty())
+        titleRow->addWidget(FigureLabel::secondary(amount));
     column->addLayout(titleRow);
     if (!plan.detail.isEmpty())
         column->addWidget(PlainLabel::secondary(plan.detail, Theme::TextStyle::Callout));

@@ -29,8 +29,6 @@ namespace {
 
 constexpr QSize sheetSize(640, 600);
 constexpr int markSide = 50;
-// How far a new step slides in from the trailing edge, and the old one out to the leading edge.
-constexpr int slide = 40;
 
 // The blue to purple square the wand stands on.
 QPixmap mark(qreal devicePixelRatio)
@@ -290,9 +288,8 @@ void CleanupWizardView::showStep(Step from)
     m_wand->bounce();
 
     auto *fadeIn = new QGraphicsOpacityEffect(view);
+    fadeIn->setOpacity(0);
     view->setGraphicsEffect(fadeIn);
-    auto *layout = view->layout();
-    const QMargins margins = layout->contentsMargins();
     QGraphicsOpacityEffect *fadeOut = nullptr;
     QPoint oldPlace;
     if (old) {
@@ -303,23 +300,26 @@ void CleanupWizardView::showStep(Step from)
         old->show();
         old->raise();
     }
+    // A new step slides in from the trailing edge of the step area, the old one out to its leading
+    // edge. The step moves whole, laid out at its own width, so its text never reflows on the way.
+    const int slide = m_scroll->viewport()->width();
+    view->move(slide, view->y());
     Motion::play(
         this, u"step"_s,
-        [=](qreal progress) {
+        [=, shown = QPointer<QWidget>(view)](qreal progress) {
             fadeIn->setOpacity(std::clamp(progress, 0.0, 1.0));
-            const int offset = int(std::lround(slide * (1 - progress)));
-            layout->setContentsMargins(margins.left() + offset, margins.top(), margins.right() - offset,
-                                       margins.bottom());
+            if (shown)
+                shown->move(int(std::lround(slide * (1 - progress))), shown->y());
             if (old) {
                 fadeOut->setOpacity(std::clamp(1 - progress, 0.0, 1.0));
                 old->move(oldPlace - QPoint(int(std::lround(slide * progress)), 0));
             }
         },
-        [view = QPointer<QWidget>(view), layout, margins, old] {
+        [view = QPointer<QWidget>(view), old] {
             delete old;
             if (!view)
                 return;
-            layout->setContentsMargins(margins);
+            view->move(0, view->y());
             view->setGraphicsEffect(nullptr);
         });
 }

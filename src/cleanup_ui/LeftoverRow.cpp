@@ -5,6 +5,7 @@
 #include "model/AuditModel.h"
 #include "platform/ByteCount.h"
 #include "platform/Text.h"
+#include "widgets/BaselineRow.h"
 #include "widgets/FigureLabel.h"
 #include "widgets/CapsuleBadge.h"
 #include "widgets/ElidedLabel.h"
@@ -25,24 +26,24 @@
 LeftoverRow::LeftoverRow(AuditModel &model, const Leftover &leftover, QWidget *parent)
     : QWidget(parent), m_model(model), m_leftover(leftover), m_box(new QCheckBox)
 {
-    auto *row = new QHBoxLayout(this);
+    auto *row = new BaselineRow(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(m_box, 0, Qt::AlignTop);
+    row->addWidget(m_box);
 
     auto *label = new QVBoxLayout;
     label->setSpacing(1);
     auto *nameLine = new QHBoxLayout;
     nameLine->setSpacing(6);
     const QString name = leftover.appName.name.isEmpty() ? AppNames::guess(leftover.bundleID) : leftover.appName.name;
-    nameLine->addWidget(PlainLabel::make(name, Theme::TextStyle::Body, QFont::Medium));
+    nameLine->addWidget(PlainLabel::make(name, Theme::TextStyle::Body, QFont::Medium), 0, Qt::AlignVCenter);
     if (leftover.appName.source == AppNames::Source::guessed) {
         auto *badge = new CapsuleBadge(Text::tr("name from its ID"), Theme::Color::Secondary);
         badge->setFont(Theme::font(Theme::TextStyle::Caption));
         badge->setPadding(6, 0);
         badge->setFill(Theme::Color::QuaternaryFill, 1.0);
         badge->setToolTip(Text::tr("Vellumark doesn't know this app, so the name is made from its bundle ID."));
-        nameLine->addWidget(badge);
+        nameLine->addWidget(badge, 0, Qt::AlignVCenter);
     }
     nameLine->addStretch(1);
     label->addLayout(nameLine);
@@ -54,12 +55,12 @@ LeftoverRow::LeftoverRow(AuditModel &model, const Leftover &leftover, QWidget *p
     row->addLayout(label, 1);
 
     auto *size = FigureLabel::secondary(ByteCount::format(leftover.bytes));
-    row->addWidget(size, 0, Qt::AlignTop);
+    row->addWidget(size);
 
     QStringList paths;
     for (const QUrl &location : leftover.locations)
         paths.append(location.toLocalFile());
-    row->addWidget(RevealButton::make(paths), 0, Qt::AlignTop);
+    row->addWidget(RevealButton::make(paths));
 
     showTick();
     connect(m_box, &QCheckBox::toggled, this, [this](bool on) {

@@ -4,6 +4,7 @@
 #include "model/AuditModel.h"
 #include "platform/ByteCount.h"
 #include "platform/Text.h"
+#include "widgets/BaselineRow.h"
 #include "widgets/Spinner.h"
 #include "widgets/Theme.h"
 
@@ -30,11 +31,11 @@ LeftoversView::LeftoversView(AuditModel &model, QWidget *parent)
     setPadding(QMargins(14, 14, 14, 14));
     content()->setSpacing(8);
 
-    auto *header = new QHBoxLayout;
-    header->addWidget(m_summary, 0, Qt::AlignVCenter);
+    auto *header = new BaselineRow;
+    header->addWidget(m_summary);
     header->addStretch(1);
     m_spinner->setDiameter(14);
-    header->addWidget(m_spinner, 0, Qt::AlignVCenter);
+    header->addWidget(m_spinner);
     header->addWidget(m_find);
     content()->addLayout(header);
     connect(m_find, &QPushButton::clicked, &model, &AuditModel::findLeftovers);

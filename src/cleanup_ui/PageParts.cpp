@@ -13,7 +13,7 @@ namespace PageParts {
 
 QWidget *permanentBadge(int verticalPadding)
 {
-    auto *badge = new CapsuleBadge(Text::tr("Permanent"), Theme::Color::Orange);
+    auto *badge = new CapsuleBadge(Text::tr("Permanent"), Theme::Color::Primary);
     badge->setFont(Theme::font(Theme::TextStyle::Caption, QFont::Medium));
     badge->setPadding(6, verticalPadding);
     badge->setFill(Theme::Color::Orange, 0.2);

@@ -13,8 +13,8 @@ namespace PageParts {
 // A block of a page on the quaternary fill: 14 points of padding, `spacing` between its parts.
 Card *card(int spacing);
 
-// The "Permanent" mark of a plan that can't be undone: the caption in medium weight on orange at
-// 20 %, 6 points of padding left and right and `verticalPadding` above and below.
+// The "Permanent" mark of a plan that can't be undone: the caption in medium weight, in the primary
+// text colour, on orange at 20 %, 6 points of padding left and right and `verticalPadding` above and below.
 QWidget *permanentBadge(int verticalPadding);
 
 // The line a page shows while there is no report: "Auditing" with its dots while an audit runs,

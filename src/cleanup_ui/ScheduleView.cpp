@@ -124,6 +124,8 @@ ScheduledCleanupView::ScheduledCleanupView(Defaults &defaults, Agent agent, Sche
     column->addWidget(headline(Text::tr("Clear")));
     for (Item item : allItems()) {
         auto *row = new CheckRow(title(item), detail(item).value_or(QString()));
+        Theme::setTextStyle(row->detailLabel(), Theme::TextStyle::Caption);
+        row->setDetailSpacing(1);
         row->setChecked(m_items.contains(item));
         connect(row, &CheckRow::toggled, this, [this, item](bool on) {
             m_items = withTick(m_items, item, on);

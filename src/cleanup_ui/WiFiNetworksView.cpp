@@ -4,6 +4,7 @@
 #include "audit/AuditText.h"
 #include "model/AuditModel.h"
 #include "platform/Text.h"
+#include "widgets/BaselineRow.h"
 #include "widgets/FigureLabel.h"
 #include "widgets/Card.h"
 #include "widgets/CheckRow.h"
@@ -100,7 +101,7 @@ WiFiNetworksView::WiFiNetworksView(AuditModel &model, QWidget *parent)
     m_reading->setDiameter(16);
     m_showLastUsed->setToolTip(Text::tr("macOS keeps the dates in a file only an administrator can read, so it asks for one."));
     auto *lookAgain = new QPushButton(Text::tr("Look Again"));
-    auto *header = new QHBoxLayout;
+    auto *header = new BaselineRow;
     header->setSpacing(8);
     header->addWidget(m_count);
     header->addStretch(1);

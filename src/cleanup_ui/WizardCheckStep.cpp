@@ -137,9 +137,10 @@ void WizardCheckStep::rebuild()
                 auto *row = new CheckRow(AuditText::label(plan.title), plan.detail, detailLines);
                 row->setProperty("plan", plan.title);
                 Theme::setTextStyle(row->detailLabel(), Theme::TextStyle::Caption);
+                row->setDetailSpacing(1);
                 Theme::setTextStyle(row->titleLabel(), Theme::TextStyle::Body, QFont::Medium);
                 if (plan.isPermanent)
-                    row->addTitleBadge(PageParts::permanentBadge(0));
+                    row->addTitleBadge(PageParts::permanentBadge(0), 6);
                 if (plan.bytes.value_or(0) > 0)
                     row->addAccessory(FigureLabel::secondary(ByteCount::format(*plan.bytes), Theme::TextStyle::Callout));
                 connect(row, &CheckRow::toggled, this, [this, title = plan.title](bool on) {

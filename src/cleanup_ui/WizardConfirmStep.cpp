@@ -5,6 +5,7 @@
 #include "model/AuditModel.h"
 #include "platform/ByteCount.h"
 #include "platform/Text.h"
+#include "widgets/BaselineRow.h"
 #include "widgets/FigureLabel.h"
 #include "widgets/PlainLabel.h"
 #include "widgets/StatTile.h"
@@ -22,17 +23,16 @@ namespace {
 QWidget *planRow(const CleanupPlan &plan)
 {
     auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
+    auto *layout = new BaselineRow(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     auto *mark = new SymbolView(plan.isPermanent ? u"exclamationmark.triangle.fill"_s : u"checkmark.circle"_s);
     mark->setColor(plan.isPermanent ? Theme::Color::Orange : Theme::Color::Green);
     mark->setTextStyle(Theme::TextStyle::Callout);
-    layout->addWidget(mark, 0, Qt::AlignTop);
-    layout->addWidget(PlainLabel::wrapping(AuditText::label(plan.title), Theme::TextStyle::Callout), 1, Qt::AlignTop);
+    layout->addWidget(mark);
+    layout->addWidget(PlainLabel::wrapping(AuditText::label(plan.title), Theme::TextStyle::Callout), 1);
     if (plan.bytes.value_or(0) > 0)
-        layout->addWidget(FigureLabel::secondary(ByteCount::format(*plan.bytes), Theme::TextStyle::Callout), 0,
-                          Qt::AlignTop);
+        layout->addWidget(FigureLabel::secondary(ByteCount::format(*plan.bytes), Theme::TextStyle::Callout));
     row->setObjectName(u"plan:"_s + plan.title);
     return row;
 }

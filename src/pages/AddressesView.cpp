@@ -4,6 +4,7 @@
 #include "audit/AuditText.h"
 #include "model/AuditModel.h"
 #include "platform/Text.h"
+#include "widgets/BaselineRow.h"
 #include "widgets/FigureLabel.h"
 #include "widgets/Card.h"
 #include "widgets/CheckRow.h"
@@ -46,12 +47,14 @@ public:
         Theme::setTextStyle(date, Theme::TextStyle::Callout);
         date->setMinimumWidth(96);
         date->setAlignment(Qt::AlignTrailing);
-        auto *row = new QHBoxLayout(this);
+        Theme::setTextStyle(check->detailLabel(), Theme::TextStyle::Caption);
+        check->setDetailSpacing(1);
+        auto *row = new BaselineRow(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
         row->addWidget(check, 1);
-        row->addWidget(apps, 0, Qt::AlignTop);
-        row->addWidget(date, 0, Qt::AlignTop);
+        row->addWidget(apps);
+        row->addWidget(date);
     }
 
     void setUnused(bool unused) { Theme::setTextColor(date, unused ? Theme::Color::Orange : Theme::Color::Secondary); }

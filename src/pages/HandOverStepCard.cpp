@@ -4,11 +4,13 @@
 #include "model/AuditModel.h"
 #include "platform/Text.h"
 #include "tools/HandOver.h"
+#include "widgets/BaselineRow.h"
 #include "widgets/CapsuleBadge.h"
 #include "widgets/Motion.h"
 #include "widgets/PageTint.h"
 #include "widgets/PlainLabel.h"
 #include "widgets/SymbolLabel.h"
+#include "widgets/Symbols.h"
 #include "widgets/Theme.h"
 
 #include <QCheckBox>
@@ -26,6 +28,8 @@ constexpr int kBadgeSize = 28;
 constexpr SpringAnimation::Spring kBadgeSpring{0.35, 0.6};
 constexpr int kPadding = 14;
 constexpr int kBadgeFontPixels = 13;
+// Against the space after the tag: the title's share of the room comes first.
+constexpr int kTitleStretch = 1000;
 
 } // namespace
 
@@ -81,10 +85,9 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::color(Theme::Color::Green));
         painter.drawEllipse(rect());
-        font.setWeight(QFont::Bold);
-        painter.setFont(font);
-        painter.setPen(Theme::color(Theme::Color::White));
-        painter.drawText(rect(), Qt::AlignCenter, u"✓"_s);
+        QRectF mark(0, 0, kBadgeFontPixels, kBadgeFontPixels);
+        mark.moveCenter(QRectF(rect()).center());
+        Symbols::render(painter, u"checkmark", mark, Theme::color(Theme::Color::White));
     }
 
 private:
@@ -107,15 +110,22 @@ HandOverStepCard::HandOverStepCard(AuditModel &model, int number, const HandOver
     row->addLayout(body, 1);
     content()->addLayout(row);
 
-    auto *titleRow = new QHBoxLayout;
+    auto *titleRow = new BaselineRow;
     auto *title = new SymbolLabel(step.systemImage, step.title);
     title->setTextStyle(Theme::TextStyle::Headline);
-    // The title takes the room left, so it wraps only where there is none.
-    titleRow->addWidget(title, 1);
-    if (step.optional)
-        titleRow->addWidget(new CapsuleBadge(Text::tr("Optional"), Theme::Color::Secondary), 0, Qt::AlignTop);
+    // The title takes the room it needs on one line first, so the tag follows its text.
+    title->setMaximumWidth(title->lineWidth());
+    titleRow->addWidget(title, kTitleStretch);
+    if (step.optional) {
+        auto *optional = new CapsuleBadge(Text::tr("Optional"), Theme::Color::Primary);
+        optional->setFont(Theme::font(Theme::TextStyle::Caption));
+        optional->setPadding(6, 1);
+        optional->setFill(Theme::Color::QuaternaryFill, 1.0);
+        titleRow->addWidget(optional);
+    }
+    titleRow->addStretch(1);
     Theme::setTextStyle(m_status, Theme::TextStyle::Callout);
-    titleRow->addWidget(m_status, 0, Qt::AlignTop);
+    titleRow->addWidget(m_status);
     body->addLayout(titleRow);
 
     QLabel *why = PlainLabel::wrapping(step.why);

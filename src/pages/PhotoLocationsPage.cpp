@@ -50,7 +50,7 @@ PhotoLocationsPage::PhotoLocationsPage(AuditModel &model, QWidget *parent)
                           "originals stay as they are."),
                  new QWidget, parent),
       m_model(model),
-      m_dropZone(new PhotoDropZone), m_banner(new Card),
+      m_dropZone(new PhotoDropZone), m_bannerSlot(new QWidget), m_banner(new Card),
       m_bannerLabel(new SymbolLabel(u"checkmark.circle.fill"_s, {})),
       m_bannerOpacity(new QGraphicsOpacityEffect(m_banner)), m_searching(new QWidget),
       m_noneFound(new QWidget), m_noneLookAgain(new QPushButton(Text::tr("Look Again"))),
@@ -67,6 +67,12 @@ PhotoLocationsPage::PhotoLocationsPage(AuditModel &model, QWidget *parent)
     m_banner->setGraphicsEffect(m_bannerOpacity);
     m_bannerOpacity->setOpacity(0);
     m_banner->setVisible(false);
+    // The banner's slot carries the space above it, so the list below slides with it as it comes
+    // and goes instead of jumping by that space.
+    auto *slot = new QVBoxLayout(m_bannerSlot);
+    slot->setContentsMargins(0, kSpacing, 0, 0);
+    slot->addWidget(m_banner);
+    m_bannerSlot->setVisible(false);
 
     auto *searchingRow = new QHBoxLayout(m_searching);
     searchingRow->setContentsMargins(0, 0, 0, 0);
@@ -87,8 +93,11 @@ PhotoLocationsPage::PhotoLocationsPage(AuditModel &model, QWidget *parent)
     noneRow->addWidget(m_noneLookAgain, 0, Qt::AlignTop);
     m_noneLookAgain->setAutoDefault(false);
 
-    column->addWidget(m_dropZone);
-    column->addWidget(m_banner);
+    auto *top = new QVBoxLayout;
+    top->setSpacing(0);
+    top->addWidget(m_dropZone);
+    top->addWidget(m_bannerSlot);
+    column->addLayout(top);
     column->addWidget(m_searching);
     column->addWidget(m_noneFound);
     column->addWidget(m_list);
@@ -138,14 +147,26 @@ void PhotoLocationsPage::refreshBanner()
     Motion::finish(this, u"banner"_s);
     m_bannerShown = shown;
     m_banner->setVisible(true);
+    m_bannerSlot->setVisible(true);
     const qreal from = m_bannerOpacity->opacity();
     const qreal to = shown ? 1.0 : 0.0;
+    const int width = m_bannerSlot->width() > 0 ? m_bannerSlot->width() : content()->width();
+    const int full = m_bannerSlot->hasHeightForWidth() && width > 0 ? m_bannerSlot->heightForWidth(width)
+                                                                    : m_bannerSlot->sizeHint().height();
+    m_bannerSlot->setMaximumHeight(qRound(full * from));
     Motion::play(
         this, u"banner"_s,
-        [this, from, to](qreal progress) {
-            m_bannerOpacity->setOpacity(std::clamp(from + (to - from) * progress, 0.0, 1.0));
+        [this, from, to, full](qreal progress) {
+            const qreal shownPart = std::clamp(from + (to - from) * progress, 0.0, 1.0);
+            m_bannerOpacity->setOpacity(shownPart);
+            m_bannerSlot->setMaximumHeight(qRound(full * shownPart));
         },
-        [this] { m_banner->setVisible(m_bannerShown); });
+        [this] {
+            m_banner->setVisible(m_bannerShown);
+            m_bannerSlot->setVisible(m_bannerShown);
+            // At rest the banner takes whatever height a new message needs.
+            m_bannerSlot->setMaximumHeight(QWIDGETSIZE_MAX);
+        });
 }
 
 void PhotoLocationsPage::refreshPhotos()

@@ -40,6 +40,7 @@ private:
 
     AuditModel &m_model;
     PhotoDropZone *m_dropZone;
+    QWidget *m_bannerSlot;
     Card *m_banner;
     SymbolLabel *m_bannerLabel;
     QGraphicsOpacityEffect *m_bannerOpacity;

@@ -3,6 +3,7 @@
 #include "platform/DateStyle.h"
 #include "model/AuditModel.h"
 #include "platform/Text.h"
+#include "widgets/BaselineRow.h"
 #include "widgets/FigureLabel.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/LinkButton.h"
@@ -44,20 +45,21 @@ PhotoRow::PhotoRow(const LocatedPhoto &photo, const QString &homePrefix, QWidget
     texts->addWidget(m_name);
     texts->addWidget(m_folder);
 
-    auto *row = new QHBoxLayout(this);
+    auto *row = new BaselineRow(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_box, 0, Qt::AlignTop);
+    row->addWidget(m_box);
     row->addLayout(texts, 1);
     row->addSpacing(kMinimumGap);
     if (photo.taken) {
         m_date = FigureLabel::secondary(DateStyle::abbreviatedDate(photo.taken->date()), Theme::TextStyle::Callout);
-        row->addWidget(m_date, 0, Qt::AlignTop);
+        row->addWidget(m_date);
     }
     Theme::setTextStyle(m_map, Theme::TextStyle::Caption);
+    m_map->setFigures(true);
     m_map->setToolTip(Text::tr("Show where it was taken in Maps"));
     m_finder->setToolTip(Text::tr("Show in Finder"));
-    row->addWidget(m_map, 0, Qt::AlignTop);
-    row->addWidget(m_finder, 0, Qt::AlignTop);
+    row->addWidget(m_map);
+    row->addWidget(m_finder);
 
     connect(m_box, &QCheckBox::toggled, this, [this](bool ticked) { Q_EMIT toggled(m_photo.id(), ticked); });
     connect(m_map, &LinkButton::clicked, this, [this] {

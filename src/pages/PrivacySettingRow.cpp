@@ -1,6 +1,7 @@
 #include "pages/PrivacySettingRow.h"
 
 #include "model/AuditModel.h"
+#include "widgets/BaselineRow.h"
 #include "widgets/PlainLabel.h"
 #include "widgets/SymbolView.h"
 #include "widgets/Theme.h"
@@ -51,12 +52,12 @@ PrivacySettingRow::PrivacySettingRow(AuditModel &model, const PrivacySetting &se
     const Icon icon = iconFor(setting.state.kind);
     m_icon->setName(QString::fromUtf16(icon.symbol));
     m_icon->setColor(icon.color);
-    auto *top = new QHBoxLayout;
-    top->addWidget(m_icon, 0, Qt::AlignTop);
+    auto *top = new BaselineRow;
+    top->addWidget(m_icon);
     top->addWidget(PlainLabel::wrapping(setting.title, std::nullopt, QFont::Medium), 1);
     top->addSpacing(kMinimumGap);
     Theme::setTextColor(m_state, Theme::Color::Secondary);
-    top->addWidget(m_state, 0, Qt::AlignTop);
+    top->addWidget(m_state);
     content()->addLayout(top);
 
     QLabel *why = PlainLabel::wrapping(setting.why, Theme::TextStyle::Callout);

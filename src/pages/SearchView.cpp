@@ -5,6 +5,7 @@
 #include "pages/SearchResultCard.h"
 #include "platform/SetTick.h"
 #include "platform/Text.h"
+#include "widgets/ClampedLabel.h"
 #include "widgets/Card.h"
 #include "widgets/PageColumn.h"
 #include "widgets/PageHeader.h"
@@ -64,7 +65,7 @@ SearchView::SearchView(AuditModel &model, QWidget *parent)
       m_summary(PlainLabel::wrapping({}, Theme::TextStyle::Headline)), m_filterRow(new QWidget),
       m_placeBox(new QComboBox), m_periodBox(new QComboBox), m_showAll(new QPushButton(Text::tr("Show All"))),
       m_siteBar(new Card),
-      m_siteText(PlainLabel::wrapping({}, Theme::TextStyle::Callout)), m_clear(new QPushButton(Text::tr("Clear"))),
+      m_siteText(new ClampedLabel(2)), m_clear(new QPushButton(Text::tr("Clear"))),
       m_forget(new QPushButton(Text::tr("Forget in Clean Up…"))), m_empty(new QWidget), m_emptyToggle(new QToolButton),
       m_emptyList(new QWidget), m_refresh(this, &SearchView::layOutResults)
 {
@@ -149,8 +150,8 @@ SearchView::SearchView(AuditModel &model, QWidget *parent)
     m_siteBar->setRadius(8);
     m_siteBar->setPadding(QMargins(10, 10, 10, 10));
     auto *siteRow = new QHBoxLayout;
+    Theme::setTextStyle(m_siteText, Theme::TextStyle::Callout);
     Theme::setTextColor(m_siteText, Theme::Color::Secondary);
-    m_siteText->setMaximumHeight(m_siteText->fontMetrics().lineSpacing() * 2 + 2);
     siteRow->addWidget(m_siteText, 1);
     connect(m_clear, &QPushButton::clicked, this, [this] { m_model.setSearchSiteSelection({}); });
     siteRow->addWidget(m_clear);
@@ -296,7 +297,7 @@ void SearchView::showFilterRow(const QStringList &places)
 void SearchView::showSiteBar()
 {
     const QSet<QString> &ticked = m_model.searchSiteSelection();
-    m_siteText->setText(ticked.isEmpty() ? Text::tr("Tick web results to forget their sites everywhere: history, "
+    m_siteText->setFullText(ticked.isEmpty() ? Text::tr("Tick web results to forget their sites everywhere: history, "
                                                     "downloads, the download log and site icons.")
                                          : SearchResults::ticked(ticked));
     m_clear->setVisible(!ticked.isEmpty());

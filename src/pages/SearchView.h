@@ -9,6 +9,7 @@
 #include <QSet>
 
 class AuditModel;
+class ClampedLabel;
 class Card;
 class QCheckBox;
 class QComboBox;
@@ -38,7 +39,7 @@ public:
     QWidget *progressLine() const { return m_progress; }
     QLabel *errorLabel() const { return m_errorText; }
     QLabel *summaryLabel() const { return m_summary; }
-    QLabel *siteText() const { return m_siteText; }
+    ClampedLabel *siteText() const { return m_siteText; }
     QWidget *siteBar() const;
     QWidget *filterRow() const { return m_filterRow; }
     QPushButton *showAllButton() const { return m_showAll; }
@@ -81,7 +82,7 @@ private:
     QPushButton *m_showAll;
     QStringList m_filterPlaces;
     Card *m_siteBar;
-    QLabel *m_siteText;
+    ClampedLabel *m_siteText;
     QPushButton *m_clear;
     QPushButton *m_forget;
     QWidget *m_empty;

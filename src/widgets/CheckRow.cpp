@@ -1,5 +1,6 @@
 #include "widgets/CheckRow.h"
 
+#include "widgets/BaselineRow.h"
 #include "widgets/ClampedLabel.h"
 #include "widgets/PlainLabel.h"
 #include "widgets/Theme.h"
@@ -11,12 +12,17 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+namespace {
+// Against the space after a badge: the title's share of the room comes first.
+constexpr int kTitleStretch = 1000;
+} // namespace
+
 CheckRow::CheckRow(const QString &title, const QString &detail, int detailLines, QWidget *parent)
     : QWidget(parent),
       m_box(new QCheckBox),
       m_title(PlainLabel::wrapping(title)),
       m_clamped(detailLines > 0 ? new ClampedLabel(detailLines) : nullptr),
-      m_titleRow(new QHBoxLayout)
+      m_texts(new QVBoxLayout), m_titleRow(new BaselineRow), m_titleLine(new BaselineRow)
 {
     m_detail = m_clamped ? m_clamped : PlainLabel::wrapping({});
     m_detail->setAlignment(Qt::AlignLeading | Qt::AlignTop);
@@ -28,36 +34,54 @@ CheckRow::CheckRow(const QString &title, const QString &detail, int detailLines,
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_detail->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    auto *texts = new QVBoxLayout;
-    texts->setContentsMargins(0, 0, 0, 0);
-    texts->setSpacing(2);
+    m_texts->setContentsMargins(0, 0, 0, 0);
+    m_texts->setSpacing(2);
+    m_titleLine->setSpacing(8);
+    m_titleLine->addWidget(m_title, 1);
     m_titleRow->setSpacing(8);
-    m_titleRow->addWidget(m_title, 1, Qt::AlignTop);
-    texts->addLayout(m_titleRow);
-    texts->addWidget(m_detail);
-    texts->addStretch(1);
+    m_titleRow->addLayout(m_titleLine, 1);
+    m_texts->addLayout(m_titleRow);
+    m_texts->addWidget(m_detail);
+    m_texts->addStretch(1);
 
-    auto *row = new QHBoxLayout(this);
+    // The tick box stands level with the title's first line, however many lines follow.
+    auto *row = new BaselineRow(this);
     row->setContentsMargins(0, 2, 0, 2);
     row->setSpacing(8);
-    row->addWidget(m_box, 0, Qt::AlignTop);
-    row->addLayout(texts, 1);
+    row->addWidget(m_box);
+    row->addLayout(m_texts, 1);
 
     connect(m_box, &QCheckBox::toggled, this, &CheckRow::toggled);
 }
 
-void CheckRow::addTitleBadge(QWidget *badge)
+void CheckRow::addTitleBadge(QWidget *badge, int spacing)
 {
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_titleRow->setStretchFactor(m_title, 0);
-    m_titleRow->insertWidget(1, badge, 0, Qt::AlignVCenter);
-    m_titleRow->insertStretch(2, 1);
+    m_titleLine->setSpacing(spacing);
+    // The title takes the room it needs on one line before the space after the badge takes any,
+    // so the badge follows the text and the title wraps only where the row is too narrow.
+    m_titleLine->setStretchFactor(m_title, kTitleStretch);
+    m_titleLine->addWidget(badge);
+    m_titleLine->addStretch(1);
+    m_hasBadge = true;
+    fitTitle();
+}
+
+void CheckRow::fitTitle()
+{
+    if (m_hasBadge)
+        m_title->setMaximumWidth(m_title->fontMetrics().horizontalAdvance(m_title->text()) + 1);
 }
 
 void CheckRow::addAccessory(QWidget *accessory)
 {
     accessory->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_titleRow->addWidget(accessory, 0, Qt::AlignTop);
+    m_titleRow->addWidget(accessory);
+}
+
+void CheckRow::setDetailSpacing(int spacing)
+{
+    m_texts->setSpacing(spacing);
 }
 
 bool CheckRow::isChecked() const
@@ -78,6 +102,7 @@ QString CheckRow::title() const
 void CheckRow::setTitle(const QString &title)
 {
     m_title->setText(title);
+    fitTitle();
     m_box->setAccessibleName(title);
 }
 

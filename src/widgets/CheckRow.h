@@ -27,8 +27,11 @@ public:
     QLabel *detailLabel() const { return m_detail; }
     // Puts a view at the trailing end of the title's line (a badge, a size); clicks on it tick the row.
     void addAccessory(QWidget *accessory);
-    // A badge right after the title; accessories stay at the trailing end.
-    void addTitleBadge(QWidget *badge);
+    // A badge `spacing` after the title; accessories stay at the trailing end. Title, badge and
+    // accessories stand on the title's first baseline.
+    void addTitleBadge(QWidget *badge, int spacing = 8);
+    // The space between the title and the detail under it.
+    void setDetailSpacing(int spacing);
 
 Q_SIGNALS:
     void toggled(bool checked);
@@ -38,9 +41,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void fitTitle();
+
     QCheckBox *m_box;
     QLabel *m_title;
     QLabel *m_detail;
     class ClampedLabel *m_clamped;
-    class QHBoxLayout *m_titleRow;
+    class QVBoxLayout *m_texts;
+    class BaselineRow *m_titleRow;
+    class BaselineRow *m_titleLine;
+    bool m_hasBadge = false;
 };

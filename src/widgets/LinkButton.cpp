@@ -33,9 +33,16 @@ void LinkButton::changeEvent(QEvent *event)
     QAbstractButton::changeEvent(event);
 }
 
+void LinkButton::setFigures(bool figures)
+{
+    m_figures = figures;
+    updateGeometry();
+    update();
+}
+
 QSize LinkButton::sizeHint() const
 {
-    return SymbolText::size(fontMetrics(), m_symbol, text()) + QSize(2, 2);
+    return SymbolText::size(fontMetrics(), m_symbol, text(), m_figures) + QSize(2, 2);
 }
 
 void LinkButton::paintEvent(QPaintEvent *)
@@ -47,7 +54,7 @@ void LinkButton::paintEvent(QPaintEvent *)
     QFont f = font();
     f.setUnderline(m_hovered && isEnabled());
     painter.setFont(f);
-    SymbolText::draw(painter, rect().adjusted(1, 1, -1, -1), m_symbol, text(), color, devicePixelRatioF());
+    SymbolText::draw(painter, rect().adjusted(1, 1, -1, -1), m_symbol, text(), color, devicePixelRatioF(), m_figures);
 }
 
 void LinkButton::enterEvent(QEnterEvent *event)

@@ -14,6 +14,8 @@ public:
     LinkButton(const QString &text, const QUrl &url, QWidget *parent = nullptr);
 
     QUrl url() const { return m_url; }
+    // Draws the text's digits each in the width of the widest, as coordinates or counts want.
+    void setFigures(bool figures);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -28,4 +30,5 @@ private:
     QString m_symbol;
     QUrl m_url;
     bool m_hovered = false;
+    bool m_figures = false;
 };

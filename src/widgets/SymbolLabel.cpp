@@ -22,6 +22,13 @@ QString SymbolLabel::text() const
     return m_text->text();
 }
 
+int SymbolLabel::lineWidth() const
+{
+    const QMargins margins = contentsMargins() + layout()->contentsMargins();
+    return margins.left() + m_symbol->sizeHint().width() + layout()->spacing()
+           + m_text->fontMetrics().horizontalAdvance(m_text->text()) + 1 + margins.right();
+}
+
 void SymbolLabel::setText(const QString &text)
 {
     m_text->setText(text);

@@ -19,6 +19,9 @@ public:
     SymbolView *symbol() const { return m_symbol; }
 
     QString text() const;
+    // How wide it is with its text on one line: beside a badge it takes no more, so the badge
+    // follows the text.
+    int lineWidth() const;
     void setText(const QString &text);
     void setSystemImage(const QString &name);
     void setColor(Theme::Color color);

@@ -1,5 +1,6 @@
 #include "widgets/SymbolText.h"
 
+#include "widgets/FigureLabel.h"
 #include "widgets/Symbols.h"
 
 #include <QPainter>
@@ -17,16 +18,17 @@ int symbolSize(const QFontMetrics &metrics, const QString &symbol)
 
 } // namespace
 
-QSize size(const QFontMetrics &metrics, const QString &symbol, const QString &text)
+QSize size(const QFontMetrics &metrics, const QString &symbol, const QString &text, bool figures)
 {
     const int s = symbolSize(metrics, symbol);
+    const int width = figures ? FigureLabel::textWidth(metrics, text) : metrics.horizontalAdvance(text);
     // A pixel of slack: the eliding in draw() measures in fractions and would cut a text that
     // was measured, rounded, to fit exactly.
-    return {metrics.horizontalAdvance(text) + 1 + (s > 0 ? s + gap : 0), metrics.height()};
+    return {width + 1 + (s > 0 ? s + gap : 0), metrics.height()};
 }
 
 void draw(QPainter &painter, const QRect &rect, const QString &symbol, const QString &text, const QColor &color,
-          qreal devicePixelRatio)
+          qreal devicePixelRatio, bool figures)
 {
     const QFontMetrics metrics = painter.fontMetrics();
     QRect content = rect;
@@ -36,6 +38,11 @@ void draw(QPainter &painter, const QRect &rect, const QString &symbol, const QSt
         content.setLeft(content.left() + s + gap);
     }
     painter.setPen(color);
+    if (figures) {
+        const int baseline = content.top() + (content.height() - metrics.height()) / 2 + metrics.ascent();
+        FigureLabel::draw(painter, QPointF(content.left(), baseline), text);
+        return;
+    }
     painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      metrics.elidedText(text, Qt::ElideRight, content.width()));
 }

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include <climits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -79,9 +81,24 @@ TEST_F(MotionPicturesTest, TheWizardsStepChangeFrameByFrame)
     SpringAnimation *step = Motion::playing(&wizard, u"step"_s);
     ASSERT_NE(step, nullptr);
     step->pause();
+    const int width = wizard.stepView()->width();
+    int lastOffset = INT_MAX;
     for (const int ms : {0, 60, 120, 200, 320, step->duration()}) {
         step->setCurrentTime(ms);
         save(wizard, u"wizard-step-%1ms"_s.arg(ms, 3, 10, QChar(u'0')));
+        // The new step comes in whole from the trailing edge of the step area, not from a little
+        // way off, and keeps its width on the way.
+        // (The first frame draws it unseen, at no opacity.)
+        const int offset = wizard.stepView()->x();
+        if (ms == 0)
+            continue;
+        if (ms == 60) {
+            EXPECT_GT(offset, width / 2);
+        }
+        EXPECT_LE(offset, lastOffset);
+        EXPECT_EQ(wizard.stepView()->width(), width);
+        lastOffset = offset;
     }
     EXPECT_FALSE(Motion::isPlaying(&wizard, u"step"_s));
+    EXPECT_EQ(wizard.stepView()->x(), 0);
 }

@@ -242,9 +242,21 @@ TEST_F(PhotoLocationsPageTest, TheBannersArrivalFrameByFrame)
     SpringAnimation *banner = Motion::playing(page.get(), u"banner"_s);
     ASSERT_NE(banner, nullptr);
     banner->pause();
+    // What stands below the banner slides down with it rather than jumping to its place.
+    const QWidget *slot = page->banner()->parentWidget();
+    int lastHeight = -1;
     for (const int ms : {0, 60, 120, 200, 320, banner->duration()}) {
         banner->setCurrentTime(ms);
         QCoreApplication::processEvents();
+        const int height = slot->maximumHeight() < QWIDGETSIZE_MAX ? slot->maximumHeight() : slot->height();
+        if (ms == 0) {
+            EXPECT_EQ(height, 0);
+        }
+        if (ms == 120) {
+            EXPECT_GT(height, 0);
+        }
+        EXPECT_GE(height, lastHeight);
+        lastHeight = height;
         EXPECT_TRUE(page->grab(QRect(0, 0, 800, 420)).toImage().save(QDir(folder).filePath(u"banner-%1ms.png"_s.arg(ms, 3, 10, QChar(u'0')))));
     }
     EXPECT_TRUE(page->banner()->isVisible());

@@ -147,7 +147,7 @@ TEST_F(SearchViewTest, ASearchFromTheFieldShowsPlacesCardsAndTicks)
     EXPECT_FALSE(view.progressLine()->isVisible());
     EXPECT_TRUE(view.searchButton()->isVisible());
     EXPECT_EQ(view.summaryLabel()->text(), u"Matches for \"example\" in 3 places"_s);
-    EXPECT_EQ(view.siteText()->text(), u"Tick web results to forget their sites everywhere: history, downloads, the download log and site icons."_s);
+    EXPECT_EQ(view.siteText()->fullText(), u"Tick web results to forget their sites everywhere: history, downloads, the download log and site icons."_s);
     // Chrome, the blocked Safari, Firefox and Documents.
     QStringList labels;
     for (SearchResultCard *card : view.cards())
@@ -165,7 +165,7 @@ TEST_F(SearchViewTest, ASearchFromTheFieldShowsPlacesCardsAndTicks)
     EXPECT_EQ(model.searchSiteSelection(), QSet<QString>{u"example.com"_s});
     EXPECT_TRUE(rows.at(1)->siteBox()->isChecked());
     EXPECT_FALSE(rows.at(2)->siteBox()->isChecked());
-    EXPECT_EQ(view.siteText()->text(), u"1 site ticked: example.com"_s);
+    EXPECT_EQ(view.siteText()->fullText(), u"1 site ticked: example.com"_s);
     EXPECT_TRUE(view.forgetButton()->isEnabled());
     model.setIsRunning(true);
     EXPECT_FALSE(view.forgetButton()->isEnabled());
@@ -207,7 +207,7 @@ TEST_F(SearchViewTest, ASearchFromTheFieldShowsPlacesCardsAndTicks)
 
 // A text longer than three lines ends in an ellipsis within three lines; a count's digits all
 // take one width, so a column of dates does not jitter.
-TEST_F(SearchViewTest, RowsCutLongTextsAtThreeLinesAndSetDigitsInCells)
+TEST_F(SearchViewTest, RowsAndTheSiteLineCutLongTextsAndSetDigitsInCells)
 {
     SearchView view(model);
     view.resize(560, 900);
@@ -231,6 +231,19 @@ TEST_F(SearchViewTest, RowsCutLongTextsAtThreeLinesAndSetDigitsInCells)
         ASSERT_NE(row->countText(), nullptr);
         EXPECT_EQ(row->countText()->text(), row->item().count());
     }
+
+    // So many ticked sites that their line runs past two lines: it ends with an ellipsis there.
+    QSet<QString> sites;
+    for (int i = 0; i < 40; ++i)
+        sites.insert(u"site-number-%1.example.com"_s.arg(i));
+    model.setSearchSiteSelection(sites);
+    ClampedLabel *line = view.siteText();
+    ASSERT_TRUE(waitFor([line] { return line->text().endsWith(u"…"_s); })) << line->text().toStdString();
+    EXPECT_TRUE(line->fullText().startsWith(u"40 sites ticked: site-number-0.example.com, "_s));
+    EXPECT_TRUE(line->fullText().startsWith(line->text().chopped(1)));
+    EXPECT_LE(line->height(), line->fontMetrics().lineSpacing() * 2 + 2);
+    EXPECT_EQ(line->toolTip(), line->fullText());
+
     FigureText narrow(u"2011-11-11"_s);
     FigureText wide(u"2088-08-08"_s);
     narrow.setFont(rows.first()->countText()->font());
