@@ -99,7 +99,8 @@ bool canWriteLog(const Cleaner &cleaner);
 // The system's error text when the agent could not be registered.
 std::optional<QString> turnOn(Session session);
 void turnOff(Session session);
-// Whether the agent is registered now.
+// Whether the agent is registered now and the program it starts is there. Runs launchctl: keep it
+// off the window's thread.
 bool isTurnedOn();
 
 } // namespace ScheduledCleanup

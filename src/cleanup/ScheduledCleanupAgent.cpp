@@ -2,6 +2,7 @@
 
 #include "cleanup/CleanupError.h"
 #include "platform/ProcessRunner.h"
+#include "platform/PropertyList.h"
 #include "platform/ToolPaths.h"
 
 #include <QCoreApplication>
@@ -75,6 +76,20 @@ QByteArray agentPlist(const QString &label, const QString &program)
     return bytes;
 }
 
+// The program launchd starts for the agent, as its property list names it.
+std::optional<QString> agentProgram(const QString &label)
+{
+    const std::optional<QVariantMap> agent = PropertyList::readDictionary(plistPath(label));
+    if (!agent)
+        return std::nullopt;
+    if (agent->contains(QStringLiteral("Program")))
+        return agent->value(QStringLiteral("Program")).toString();
+    const QVariantList arguments = agent->value(QStringLiteral("ProgramArguments")).toList();
+    if (arguments.isEmpty())
+        return std::nullopt;
+    return arguments.first().toString();
+}
+
 // Errors are ignored: an agent that was never registered is the usual case.
 void unregister(const QString &label)
 {
@@ -124,6 +139,12 @@ void turnOff(Session session)
 
 bool isTurnedOn()
 {
+    // An agent whose program was moved or deleted starts nothing: the schedule is off until it is
+    // turned on again from where the program is now.
+    const std::optional<QString> path = agentProgram(QString::fromUtf16(kAgent));
+    const QFileInfo program(path.value_or(QString()));
+    if (!program.isAbsolute() || !program.isFile())
+        return false;
     const ProcessResult result =
         launchctl({QStringLiteral("print"), service(QString::fromUtf16(kAgent))});
     return result.started && !result.crashed && result.status == 0;

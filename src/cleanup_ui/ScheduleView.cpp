@@ -12,10 +12,12 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <limits>
 
@@ -106,7 +108,7 @@ QString ScheduledCleanupView::onText(const Schedule &schedule)
 ScheduledCleanupView::ScheduledCleanupView(Defaults &defaults, Agent agent, ScheduledCleanup::Session session,
                                            QWidget *parent)
     : QWidget(parent), m_defaults(defaults), m_agent(std::move(agent)), m_session(session), m_items(ScheduledCleanup::items(defaults)),
-      m_schedule(ScheduledCleanup::schedule(defaults)), m_on(m_agent.isOn()), m_keep(new QComboBox),
+      m_schedule(ScheduledCleanup::schedule(defaults)), m_keep(new QComboBox),
       m_every(new EveryField), m_unit(new QComboBox), m_after(PlainLabel::make(Text::tr("after"))),
       m_hour(new QComboBox), m_status(PlainLabel::make({}, Theme::TextStyle::Callout)),
       m_lastRun(PlainLabel::secondary({}, Theme::TextStyle::Callout)), m_switch(new QPushButton),
@@ -196,6 +198,11 @@ ScheduledCleanupView::ScheduledCleanupView(Defaults &defaults, Agent agent, Sche
     status->addWidget(m_lastRun);
     statusRow->addLayout(status, 1);
     statusRow->addWidget(m_switch, 0, Qt::AlignVCenter);
+    // No switch until the first answer says which one; its room is kept so nothing moves then.
+    QSizePolicy switchPolicy = m_switch->sizePolicy();
+    switchPolicy.setRetainSizeWhenHidden(true);
+    m_switch->setSizePolicy(switchPolicy);
+    m_switch->hide();
     column->addLayout(statusRow);
     connect(m_switch, &QPushButton::clicked, this, &ScheduledCleanupView::toggleAgent);
 
@@ -206,7 +213,7 @@ ScheduledCleanupView::ScheduledCleanupView(Defaults &defaults, Agent agent, Sche
         Text::tr("Safari and Firefox can do this themselves: in Safari, Settings > General > Remove history items; in "
                  "Firefox, Settings > Privacy & Security > History."),
         Theme::TextStyle::Caption));
-    refresh();
+    readStatus();
 }
 
 void ScheduledCleanupView::setSchedule(Schedule schedule)
@@ -218,14 +225,29 @@ void ScheduledCleanupView::setSchedule(Schedule schedule)
 
 void ScheduledCleanupView::toggleAgent()
 {
-    if (m_on) {
+    if (!m_on)
+        return;
+    if (*m_on) {
         m_agent.turnOff();
     } else {
         const std::optional<QString> refusal = m_agent.turnOn();
         m_failure = refusal ? Text::fill(Text::tr("macOS didn't accept the schedule: %@"), {*refusal}) : QString();
     }
-    m_on = m_agent.isOn();
+    readStatus();
+}
+
+// launchctl answers in a moment, but a moment the window would stand still for.
+void ScheduledCleanupView::readStatus()
+{
+    m_on.reset();
     refresh();
+    auto *watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        m_on = watcher->result();
+        refresh();
+    });
+    watcher->setFuture(QtConcurrent::run(m_agent.isOn));
 }
 
 void ScheduledCleanupView::refresh()
@@ -245,7 +267,11 @@ void ScheduledCleanupView::refresh()
     m_updating = false;
 
     const bool translocated = isTranslocated(m_agent.programPath);
-    if (m_on) {
+    if (!m_on) {
+        m_status->clear();
+        m_lastRun->hide();
+        m_switch->setEnabled(false);
+    } else if (*m_on) {
         m_status->setText(onText(m_schedule));
         Theme::setTextColor(m_status, Theme::Color::Green);
         const std::optional<QDateTime> ran = lastRun(m_defaults);
@@ -254,6 +280,7 @@ void ScheduledCleanupView::refresh()
             m_lastRun->setText(Text::fill(Text::tr("Last ran %@."), {DateStyle::abbreviatedWithTime(*ran)}) + u' '
                                + lastResult(m_defaults).value_or(QString()));
         }
+        m_switch->show();
         m_switch->setText(Text::tr("Turn Off"));
         m_switch->setDefault(false);
         m_switch->setEnabled(true);
@@ -261,6 +288,7 @@ void ScheduledCleanupView::refresh()
         m_status->setText(Text::tr("Off."));
         Theme::setTextColor(m_status, Theme::Color::Secondary);
         m_lastRun->hide();
+        m_switch->show();
         m_switch->setText(Text::tr("Turn On"));
         m_switch->setDefault(true);
         m_switch->setEnabled(!m_items.isEmpty() && !translocated);

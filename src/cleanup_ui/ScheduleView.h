@@ -36,7 +36,8 @@ public:
         static Agent live(ScheduledCleanup::Session session);
     };
 
-    // A demo session's changes are shown but stored nowhere.
+    // A demo session's changes are shown but stored nowhere. The agent's state is read off the
+    // window's thread, as it is after each turn on or off.
     ScheduledCleanupView(Defaults &defaults, Agent agent, ScheduledCleanup::Session session,
                          QWidget *parent = nullptr);
 
@@ -57,10 +58,13 @@ public:
     QLabel *lastRunLabel() const { return m_lastRun; }
     QLabel *failureLabel() const { return m_failureLabel; }
     QLabel *moveLabel() const { return m_move; }
+    // While the agent's state is read the status is blank and the switch waits.
+    bool isReadingStatus() const { return !m_on.has_value(); }
 
 private:
     void setSchedule(ScheduledCleanup::Schedule schedule);
     void toggleAgent();
+    void readStatus();
     void refresh();
 
     Defaults &m_defaults;
@@ -68,7 +72,7 @@ private:
     ScheduledCleanup::Session m_session;
     QSet<ScheduledCleanup::Item> m_items;
     ScheduledCleanup::Schedule m_schedule;
-    bool m_on;
+    std::optional<bool> m_on;  // nothing while it is read
     QString m_failure;
     bool m_updating = false;
 

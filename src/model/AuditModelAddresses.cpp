@@ -25,6 +25,7 @@ void AuditModel::loadRememberedAddresses()
             if (!m_demo->cleared.contains(DemoData::addressKey(address.address)))
                 addresses.append(address);
         }
+        // The demo's ticks stay as they are, listed or not.
         showRememberedAddresses(addresses);
         return;
     }
@@ -34,18 +35,18 @@ void AuditModel::loadRememberedAddresses()
             if (load != m_addressLoads)
                 return;
             showRememberedAddresses(read);
+            // Ticks of addresses no longer listed go; an unreadable store leaves none.
+            QSet<QString> listed;
+            for (const RememberedAddress &address : read.value_or(QList<RememberedAddress>()))
+                listed.insert(address.id());
+            setAddressSelection(m_addressSelection & listed);
         });
 }
 
 void AuditModel::showRememberedAddresses(const std::optional<QList<RememberedAddress>> &read)
 {
-    const QList<RememberedAddress> addresses = read.value_or(QList<RememberedAddress>());
     setCanReadAddresses(read.has_value());
-    setRememberedAddresses(addresses);
-    QSet<QString> listed;
-    for (const RememberedAddress &address : addresses)
-        listed.insert(address.id());
-    setAddressSelection(m_addressSelection & listed);
+    setRememberedAddresses(read.value_or(QList<RememberedAddress>()));
 }
 
 void AuditModel::reviewForgetAddresses()

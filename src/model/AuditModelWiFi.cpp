@@ -16,6 +16,7 @@ void AuditModel::findWiFiNetworks()
                 networks.append(network);
         }
         networks.sort();
+        // The demo's ticks stay as they are, listed or not.
         showWiFiNetworks({u"en0"_s, networks});
         setWifiLastJoined(DemoData::wifiLastJoined());
         return;
@@ -25,6 +26,8 @@ void AuditModel::findWiFiNetworks()
         if (listing != m_wifiListings)
             return;
         showWiFiNetworks(found);
+        const QSet<QString> listed(found.networks.cbegin(), found.networks.cend());
+        publish(m_wifiSelection, m_wifiSelection & listed, &AuditModel::wifiSelectionChanged);
     });
 }
 
@@ -32,8 +35,6 @@ void AuditModel::showWiFiNetworks(const WiFiNetworks::Found &found)
 {
     setWifiInterface(found.interface);
     setWifiNetworks(found.networks);
-    const QSet<QString> listed(found.networks.cbegin(), found.networks.cend());
-    publish(m_wifiSelection, m_wifiSelection & listed, &AuditModel::wifiSelectionChanged);
 }
 
 void AuditModel::readWiFiDates()

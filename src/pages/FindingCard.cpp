@@ -7,7 +7,6 @@
 #include "platform/Text.h"
 #include "widgets/CapsuleBadge.h"
 #include "widgets/ClampedLabel.h"
-#include "widgets/ElidedLabel.h"
 #include "widgets/RowList.h"
 #include "widgets/PlainLabel.h"
 #include "widgets/SymbolView.h"
@@ -161,7 +160,7 @@ void ItemRow::setItem(const ReportItem &item)
 FindingCard::FindingCard(const Finding &finding, QWidget *parent)
     : Card(parent), m_status(new StatusIcon(finding.status)),
       m_label(PlainLabel::make({}, std::nullopt, QFont::Medium)), m_value(new ValueLabel), m_pathRow(new QWidget),
-      m_path(new ElidedLabel), m_items(new QWidget), m_itemLayout(new QVBoxLayout(m_items)),
+      m_path(new ClampedLabel(1)), m_items(new QWidget), m_itemLayout(new QVBoxLayout(m_items)),
       m_about(new AboutText({}, std::nullopt))
 {
     setFill(Theme::Color::QuaternaryFill, 0.5);
@@ -181,6 +180,7 @@ FindingCard::FindingCard(const Finding &finding, QWidget *parent)
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(Theme::pixelSize(Theme::TextStyle::Caption));
     m_path->setFont(mono);
+    // Cut in the middle so the start and the file name both stay.
     m_path->setElideMode(Qt::ElideMiddle);
     Theme::setTextColor(m_path, Theme::Color::Secondary);
     QToolButton *finder = finderButton(Text::tr("Show in Finder"), false);
@@ -243,8 +243,8 @@ void FindingCard::setFinding(const Finding &finding)
 
     m_pathRow->setVisible(finding.path.has_value());
     if (finding.path) {
-        m_path->setText(ReportDisplay::displayPath(*finding.path));
-        m_pathRow->setToolTip(*finding.path);
+        m_path->setFullText(ReportDisplay::displayPath(*finding.path));
+        m_path->setHelpText(*finding.path);
     }
 
     // Items only grow while the audit runs: keep the rows there are, add the new ones.

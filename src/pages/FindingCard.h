@@ -5,7 +5,6 @@
 
 class AboutText;
 class ClampedLabel;
-class ElidedLabel;
 class ItemRow;
 class QLabel;
 class QToolButton;
@@ -28,7 +27,7 @@ public:
     static int estimatedHeight(const Finding &finding, int width);
 
     QLabel *valueLabel() const { return m_value; }
-    ElidedLabel *pathLabel() const { return m_path; }
+    ClampedLabel *pathLabel() const { return m_path; }
     // The path's row; its help text is the full path.
     QWidget *pathRow() const { return m_pathRow; }
     QWidget *itemList() const { return m_items; }
@@ -41,7 +40,7 @@ private:
     QLabel *m_label;
     QLabel *m_value;
     QWidget *m_pathRow;
-    ElidedLabel *m_path;
+    ClampedLabel *m_path;
     QWidget *m_items;
     QVBoxLayout *m_itemLayout;
     QList<ItemRow *> m_rows;

@@ -5,6 +5,7 @@
 #include "model/AuditModel.h"
 #include "platform/ByteCount.h"
 #include "platform/Text.h"
+#include "widgets/Motion.h"
 #include "widgets/StatTile.h"
 
 #include <QEvent>
@@ -65,8 +66,7 @@ void OverviewHeader::refresh()
 {
     const bool running = m_model.isRunning();
     setTakesInput(!running);
-    m_dim->setEnabled(running);
-    m_dim->setOpacity(running ? dimmed : 1.0);
+    dim(running);
 
     const qsizetype places = WindowFigures::placesWithTraces(m_model);
     m_places->setValue(QString::number(places));
@@ -82,6 +82,25 @@ void OverviewHeader::refresh()
     }
     const std::optional<qint64> &free = m_model.freeSpaceNow();
     m_free->setValue(free ? ByteCount::format(*free) : ellipsis);
+}
+
+// Dims and brightens on the spring, from wherever the last change left it.
+void OverviewHeader::dim(bool on)
+{
+    if (on == m_dimmed)
+        return;
+    m_dimmed = on;
+    const qreal from = m_dim->isEnabled() ? m_dim->opacity() : 1.0;
+    const qreal to = on ? dimmed : 1.0;
+    Motion::finish(this, u"dim"_s);
+    m_dim->setEnabled(true);
+    Motion::play(
+        this, u"dim"_s, [this, from, to](qreal progress) { m_dim->setOpacity(from + (to - from) * progress); },
+        [this] {
+            // Undimmed, the header draws directly rather than through the effect's buffer.
+            m_dim->setOpacity(m_dimmed ? dimmed : 1.0);
+            m_dim->setEnabled(m_dimmed);
+        });
 }
 
 // The header is held still rather than disabled: a disabled widget draws in the disabled colours,

@@ -32,6 +32,7 @@ protected:
 private:
     void readFreeSpace();
     void setTakesInput(bool takes);
+    void dim(bool on);
 
     AuditModel &m_model;
     StatTile *m_places;
@@ -41,6 +42,7 @@ private:
     QGraphicsOpacityEffect *m_dim;
     bool m_reading = false;
     bool m_takesInput = true;
+    bool m_dimmed = false;
     // The focus policies put aside while input is held back.
     QHash<QWidget *, Qt::FocusPolicy> m_focusPolicies;
 };

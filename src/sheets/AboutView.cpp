@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -83,14 +84,11 @@ AboutView::AboutView(QWidget *parent)
     m_toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_toggle->setArrowType(Qt::RightArrow);
     disclosure->addWidget(m_toggle, 0, Qt::AlignLeft);
-    m_acknowledgements->setVisible(false);
     disclosure->addWidget(m_acknowledgements);
+    setAcknowledgementsOpen(false);
     stack->addWidget(box(disclosure));
-    connect(m_toggle, &QToolButton::clicked, this, [this] {
-        const bool open = !m_acknowledgements->isVisibleTo(this);
-        m_toggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-        m_acknowledgements->setVisible(open);
-    });
+    connect(m_toggle, &QToolButton::clicked, this,
+            [this] { setAcknowledgementsOpen(!m_acknowledgements->isVisibleTo(this)); });
 
     auto *links = new QVBoxLayout;
     links->setSpacing(8);
@@ -124,4 +122,18 @@ AboutView::AboutView(QWidget *parent)
     outer->addWidget(scroll);
 
     connect(m_welcome, &QPushButton::clicked, this, &AboutView::showWelcomeRequested);
+}
+
+void AboutView::setAcknowledgementsOpen(bool open)
+{
+    m_toggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+    m_acknowledgements->setVisible(open);
+}
+
+// Closing only hides the window; opening it again starts with the group closed.
+void AboutView::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        setAcknowledgementsOpen(false);
+    QWidget::showEvent(event);
 }

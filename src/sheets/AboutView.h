@@ -18,11 +18,16 @@ public:
     QToolButton *acknowledgementsToggle() const { return m_toggle; }
     AcknowledgementsView *acknowledgements() const { return m_acknowledgements; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 Q_SIGNALS:
     // "Show Welcome Screen": the main window should present the welcome sheet.
     void showWelcomeRequested();
 
 private:
+    void setAcknowledgementsOpen(bool open);
+
     QPushButton *m_welcome;
     QToolButton *m_toggle;
     AcknowledgementsView *m_acknowledgements;

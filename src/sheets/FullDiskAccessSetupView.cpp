@@ -1,5 +1,6 @@
 #include "sheets/FullDiskAccessSetupView.h"
 
+#include "widgets/FigureLabel.h"
 #include "widgets/PlainLabel.h"
 #include "widgets/Spinner.h"
 #include "widgets/SymbolView.h"
@@ -47,9 +48,7 @@ public:
         : m_text(Text::fill(Text::tr("%lld"), {number}))
     {
         setFixedSize(badgeSide, badgeSide);
-        QFont font = Theme::font(Theme::TextStyle::Callout, QFont::DemiBold);
-        font.setStyleHint(QFont::Monospace);
-        setFont(font);
+        setFont(Theme::font(Theme::TextStyle::Callout, QFont::DemiBold));
     }
 
 protected:
@@ -61,7 +60,11 @@ protected:
         painter.setBrush(Theme::color(Theme::Color::QuaternaryFill));
         painter.drawEllipse(rect());
         painter.setPen(Theme::color(Theme::Color::Primary));
-        painter.drawText(rect(), Qt::AlignCenter, m_text);
+        // Digits in equal cells, as every figure of the kit.
+        const QFontMetrics metrics = fontMetrics();
+        const QPointF origin((width() - FigureLabel::textWidth(metrics, m_text)) / 2.0,
+                             (height() - metrics.height()) / 2.0 + metrics.ascent());
+        FigureLabel::draw(painter, origin, m_text);
     }
 
 private:

@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 ClampedLabel::ClampedLabel(int lines, QWidget *parent) : QLabel(parent), m_lines(lines)
 {
     setTextFormat(Qt::PlainText);
-    setWordWrap(true);
+    setWordWrap(lines > 1);
     setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
@@ -17,7 +17,39 @@ void ClampedLabel::setFullText(const QString &text)
         return;
     m_full = text;
     m_clampedWidth = -1;
+    updateGeometry();
     clamp();
+}
+
+void ClampedLabel::setElideMode(Qt::TextElideMode mode)
+{
+    m_mode = mode;
+    m_clampedWidth = -1;
+    clamp();
+}
+
+void ClampedLabel::setHelpText(const QString &text)
+{
+    m_help = text;
+    m_clampedWidth = -1;
+    clamp();
+}
+
+// One line asks for the whole text and makes do with an ellipsis, so it never widens what holds it.
+QSize ClampedLabel::sizeHint() const
+{
+    if (m_lines > 1)
+        return QLabel::sizeHint();
+    const QMargins margins = contentsMargins();
+    return {fontMetrics().horizontalAdvance(m_full) + margins.left() + margins.right(), QLabel::sizeHint().height()};
+}
+
+QSize ClampedLabel::minimumSizeHint() const
+{
+    if (m_lines > 1)
+        return QLabel::minimumSizeHint();
+    const QMargins margins = contentsMargins();
+    return {fontMetrics().horizontalAdvance(u"…"_s) + margins.left() + margins.right(), QLabel::sizeHint().height()};
 }
 
 void ClampedLabel::resizeEvent(QResizeEvent *event)
@@ -44,7 +76,10 @@ void ClampedLabel::clamp()
     const QString shown = clamped(width());
     if (shown != text())
         setText(shown);
-    setToolTip(shown == m_full ? QString() : m_full);
+    if (!m_help.isEmpty())
+        setToolTip(m_help);
+    else
+        setToolTip(shown == m_full ? QString() : m_full);
 }
 
 QString ClampedLabel::clamped(int width) const
@@ -52,6 +87,8 @@ QString ClampedLabel::clamped(int width) const
     if (width <= 0)
         return m_full;
     const QFontMetrics metrics(font());
+    if (m_lines == 1)
+        return metrics.elidedText(m_full, m_mode, width - contentsMargins().left() - contentsMargins().right());
     const auto height = [&](const QString &candidate) {
         return metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, candidate).height();
     };

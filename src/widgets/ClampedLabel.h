@@ -4,6 +4,7 @@
 
 // Plain text wrapped onto at most a few lines; the last shown line ends with an ellipsis when the
 // text goes on. The whole text stays selectable through copy and shows as the tooltip when cut.
+// On one line the text is not wrapped and may be cut elsewhere, as a path is in the middle.
 class ClampedLabel : public QLabel
 {
     Q_OBJECT
@@ -12,6 +13,13 @@ public:
 
     void setFullText(const QString &text);
     const QString &fullText() const { return m_full; }
+    // Where a one-line label cuts its text; at the end unless set.
+    void setElideMode(Qt::TextElideMode mode);
+    // A help text shown whether the text is cut or not, instead of the whole text when cut.
+    void setHelpText(const QString &text);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -23,5 +31,7 @@ private:
 
     QString m_full;
     int m_lines;
+    Qt::TextElideMode m_mode = Qt::ElideRight;
+    QString m_help;
     int m_clampedWidth = -1;
 };

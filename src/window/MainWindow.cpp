@@ -42,8 +42,9 @@ MainWindow::MainWindow(AuditModel &model, QWidget *parent)
     addToolBar(Qt::TopToolBarArea, m_toolbar);
     setUnifiedTitleAndToolBarOnMac(true);
 
+    // The smallest size is the content's, below the toolbar; the window adds the toolbar to it.
+    m_splitter->setMinimumSize(smallestSize);
     resize(defaultSize);
-    setMinimumSize(smallestSize);
     setWindowTitle(WindowText::title(model.isRunning()));
     connect(&model, &AuditModel::isRunningChanged, this, &MainWindow::auditStartedOrEnded);
     connect(m_sidebar, &Sidebar::wantedWidthGrew, this, &MainWindow::fitSidebar);

@@ -1,7 +1,7 @@
 #include "window/SidebarAccessory.h"
 
 #include "platform/Text.h"
-#include "widgets/PlainLabel.h"
+#include "widgets/FigureLabel.h"
 #include "widgets/SymbolView.h"
 #include "widgets/Theme.h"
 
@@ -11,7 +11,7 @@
 using namespace Qt::StringLiterals;
 
 SidebarAccessory::SidebarAccessory(bool locked, qsizetype count, QWidget *parent)
-    : QWidget(parent), m_lock(new SymbolView(u"lock.fill"_s)), m_count(PlainLabel::make({}))
+    : QWidget(parent), m_lock(new SymbolView(u"lock.fill"_s)), m_count(new FigureLabel)
 {
     m_lock->setTextStyle(Theme::TextStyle::Caption);
     m_lock->setSlotWidth(12);

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-class QLabel;
+class FigureLabel;
 class SymbolView;
 
 // The trailing badge of a sidebar row: a lock slot and a number slot, laid out alike on every row
@@ -28,6 +28,6 @@ public:
 
 private:
     SymbolView *m_lock;
-    QLabel *m_count;
+    FigureLabel *m_count;
     bool m_locked = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/AppInfo.h"
 #include "platform/Text.h"
 #include "updater/Updater.h"
+#include "widgets/ClampedLabel.h"
 #include "widgets/LinkButton.h"
 #include "widgets/PlainLabel.h"
 #include "widgets/SymbolView.h"
@@ -21,21 +22,15 @@ namespace {
 constexpr int progressSteps = 1000;
 constexpr int progressWidth = 90;
 
-// Release notes are cut after this many lines.
-QString firstLines(const QString &text, qsizetype lines)
-{
-    const QStringList all = text.split(u'\n');
-    if (all.size() <= lines)
-        return text;
-    return all.first(lines).join(u'\n') + u"…"_s;
-}
+// Release notes are cut after this many lines, wherever the text wraps.
+constexpr int noteLines = 2;
 
 } // namespace
 
 UpdateBanner::UpdateBanner(Updater &updater, QWidget *parent)
     : QWidget(parent), m_updater(updater), m_releaseRow(new BannerRow(Theme::Color::Accent)),
       m_title(PlainLabel::make({}, Theme::TextStyle::Callout, QFont::DemiBold)),
-      m_detail(PlainLabel::wrapping({}, Theme::TextStyle::Callout)),
+      m_detail(PlainLabel::wrapping({}, Theme::TextStyle::Callout)), m_notes(new ClampedLabel(noteLines)),
       m_download(new LinkButton(Text::tr("Download…"), updater.downloadPage())),
       m_install(new QPushButton(Text::tr("Install and Relaunch"))), m_progress(new QProgressBar),
       m_messageRow(new BannerRow(Theme::Color::Gray)), m_message(PlainLabel::wrapping({}, Theme::TextStyle::Callout)),
@@ -53,6 +48,9 @@ UpdateBanner::UpdateBanner(Updater &updater, QWidget *parent)
     texts->setSpacing(2);
     texts->addWidget(m_title);
     texts->addWidget(m_detail);
+    Theme::setTextStyle(m_notes, Theme::TextStyle::Callout);
+    Theme::setTextColor(m_notes, Theme::Color::Secondary);
+    texts->addWidget(m_notes);
     // For a user who would rather fetch the update from the site.
     Theme::setTextStyle(m_download, Theme::TextStyle::Callout);
     texts->addWidget(m_download, 0, Qt::AlignLeft);
@@ -99,19 +97,13 @@ void UpdateBanner::refresh()
     if (const std::optional<Updater::Release> &release = m_updater.available()) {
         m_title->setText(Text::fill(Text::tr("%@ %@ is available"), {AppInfo::productName.toString(), release->version}));
         // Failure, then the install's step, then the notes; all shown as the updater wrote them.
-        Theme::Color colour = Theme::Color::Secondary;
-        QString detail;
-        if (!m_updater.failed().isEmpty()) {
-            detail = m_updater.failed();
-            colour = Theme::Color::Red;
-        } else if (!m_updater.status().isEmpty()) {
-            detail = m_updater.status();
-        } else {
-            detail = firstLines(release->notes, 2);
-        }
+        const bool failed = !m_updater.failed().isEmpty();
+        const QString detail = failed ? m_updater.failed() : m_updater.status();
         m_detail->setText(detail);
         m_detail->setVisible(!detail.isEmpty());
-        Theme::setTextColor(m_detail, colour);
+        Theme::setTextColor(m_detail, failed ? Theme::Color::Red : Theme::Color::Secondary);
+        m_notes->setFullText(detail.isEmpty() ? release->notes : QString());
+        m_notes->setVisible(!m_notes->fullText().isEmpty());
         const std::optional<double> &progress = m_updater.progress();
         m_progress->setVisible(progress.has_value());
         m_install->setVisible(!progress.has_value());

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class BannerRow;
+class ClampedLabel;
 class LinkButton;
 class QLabel;
 class QProgressBar;
@@ -24,7 +25,10 @@ public:
     Shown current() const { return m_current; }
 
     QLabel *releaseTitle() const { return m_title; }
+    // The failure or the install's step, when there is one.
     QLabel *releaseDetail() const { return m_detail; }
+    // Otherwise the release notes, cut after two lines.
+    ClampedLabel *releaseNotes() const { return m_notes; }
     LinkButton *downloadLink() const { return m_download; }
     QPushButton *installButton() const { return m_install; }
     QProgressBar *progressBar() const { return m_progress; }
@@ -39,6 +43,7 @@ private:
     BannerRow *m_releaseRow;
     QLabel *m_title;
     QLabel *m_detail;
+    ClampedLabel *m_notes;
     LinkButton *m_download;
     QPushButton *m_install;
     QProgressBar *m_progress;

@@ -1,4 +1,5 @@
 #include "sheets/AboutView.h"
+#include "sheets/AcknowledgementsView.h"
 #include "app/AppDelegate.h"
 #include "window/MainWindow.h"
 #include "app/VellumarkApp.h"
@@ -16,6 +17,7 @@
 #include <QFileDialog>
 #include <QTimer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -52,7 +54,8 @@ TEST_F(EntryTest, LaunchShowsTheMainWindow)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), u"Vellumark"_s);
     EXPECT_EQ(window->size(), QSize(1120, 700));
-    EXPECT_EQ(window->minimumSize(), QSize(860, 540));
+    EXPECT_EQ(window->centralWidget()->minimumSize(), QSize(860, 540)) << "the content, below the toolbar";
+    EXPECT_GT(window->minimumSize().height(), 540);
     EXPECT_FALSE(app.aboutWindow()) << "About shows only when asked for";
     EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
 }
@@ -80,6 +83,26 @@ TEST_F(EntryTest, WindowsComeBackWithTheSameModel)
     // About's welcome button reaches the one model.
     app.aboutWindow()->welcomeButton()->click();
     EXPECT_TRUE(model->showWelcome());
+}
+
+// The window is kept when closed; each opening starts with the acknowledgements closed.
+TEST_F(EntryTest, AboutOpensAgainWithTheAcknowledgementsClosed)
+{
+    app.launch();
+    app.commands()->about()->trigger();
+    AboutView *about = app.aboutWindow();
+    ASSERT_TRUE(about);
+    about->acknowledgementsToggle()->click();
+    ASSERT_TRUE(about->acknowledgements()->isVisible());
+    app.commands()->about()->trigger();
+    EXPECT_TRUE(about->acknowledgements()->isVisible()) << "still open: as the user left it";
+
+    about->close();
+    app.commands()->about()->trigger();
+    ASSERT_EQ(app.aboutWindow(), about);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_FALSE(about->acknowledgements()->isVisible());
+    EXPECT_EQ(about->acknowledgementsToggle()->arrowType(), Qt::RightArrow);
 }
 
 TEST_F(EntryTest, AboutOpensInItsFixedFrameWithTheWholeVersionLine)

@@ -3,6 +3,7 @@
 #include "fakes/FakeTools.h"
 #include "fixtures/TempHome.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -84,13 +85,37 @@ TEST_F(ScheduleLoginAgent, TurningOffUnregistersEveryAgentAndIgnoresErrors)
     EXPECT_FALSE(QFile::exists(agentFile(kCurrent + u".plist"_s)));
 }
 
-TEST_F(ScheduleLoginAgent, StatusComesFromLaunchctl)
+// On only while launchctl knows the agent and the program it starts is still there: a copy of the
+// program that was moved or deleted since leaves an agent that starts nothing.
+TEST_F(ScheduleLoginAgent, StatusComesFromLaunchctlAndTheAgentsProgram)
 {
     tools.fake(Tool::Launchctl);
+    const QString plist = agentFile(kCurrent + u".plist"_s);
+    const QString moved = home.path(u"Downloads/Vellumark.app/Contents/MacOS/Vellumark"_s);
+    Fixture::writeFile(moved, "");
+    const QString agent = uR"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>Label</key><string>com.pellowin.vellumark.cleanup</string>
+<key>ProgramArguments</key><array><string>%1</string><string>--scheduled-cleanup</string></array></dict></plist>)"_s;
+    Fixture::writeFile(plist, agent.arg(moved).toUtf8());
     EXPECT_TRUE(ScheduledCleanup::isTurnedOn());
     EXPECT_EQ(tools.calls(Tool::Launchctl), (QList<QStringList>{{u"print"_s, target(kCurrent)}}));
+
+    QFile::remove(moved);
+    EXPECT_FALSE(ScheduledCleanup::isTurnedOn()) << "launchctl still knows the label";
+
+    // Turning on again writes where the program runs from now.
+    EXPECT_EQ(ScheduledCleanup::turnOn(ScheduledCleanup::Session::Real), std::nullopt);
+    const std::optional<QVariantMap> written = PropertyList::readDictionary(plist);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->value(u"ProgramArguments"_s).toList().value(0).toString(),
+              QCoreApplication::applicationFilePath());
+    EXPECT_TRUE(ScheduledCleanup::isTurnedOn());
+
     tools.fake(Tool::Launchctl, {}, 113, u"Could not find service"_s);
     EXPECT_FALSE(ScheduledCleanup::isTurnedOn());
+    QFile::remove(plist);
+    tools.fake(Tool::Launchctl);
+    EXPECT_FALSE(ScheduledCleanup::isTurnedOn()) << "no agent file";
 }
 
 TEST_F(ScheduleLoginAgent, ADemoSessionRegistersNothing)

@@ -9,6 +9,10 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QScopeGuard>
+#include <QThread>
+
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 using namespace ScheduledCleanup;
@@ -18,6 +22,9 @@ namespace {
 class ScheduleViewTest : public CleanupUiFixture
 {
 protected:
+    // Each editor reads the agent's state on a worker, which uses this fixture.
+    ~ScheduleViewTest() override { waitForWorkers(); }
+
     ScheduledCleanupView::Agent agent()
     {
         return {[this]() -> std::optional<QString> {
@@ -26,10 +33,21 @@ protected:
                     on = true;
                     return std::nullopt;
                 },
-                [this] { on = false; }, [this] { return on; }, programPath};
+                [this] { on = false; }, [this] { return on.load(); }, programPath};
+    }
+    // Until the editor has the agent's state, which it reads off the window's thread.
+    static bool read(const ScheduledCleanupView &editor)
+    {
+        return waitFor([&editor] { return !editor.isReadingStatus(); });
+    }
+    // Presses the switch and waits for the state read after it.
+    static bool press(ScheduledCleanupView &editor)
+    {
+        editor.switchButton()->click();
+        return read(editor);
     }
 
-    bool on = false;
+    std::atomic<bool> on = false;
     std::optional<QString> refusal;
     QString programPath = u"/Applications/Vellumark.app/Contents/MacOS/Vellumark"_s;
 };
@@ -155,6 +173,7 @@ TEST_F(ScheduleViewTest, TurnOnNeedsItemsAndAPlaceOfItsOwn)
                                      : u"/Applications/Vellumark.app/Contents/MacOS/Vellumark"_s;
         ScheduledCleanupView editor(defaults, agent(), Session::Real);
         editor.show();
+        ASSERT_TRUE(read(editor));
         EXPECT_EQ(editor.switchButton()->text(), u"Turn On"_s);
         EXPECT_EQ(editor.switchButton()->isEnabled(), c.enabled);
         EXPECT_EQ(editor.moveLabel()->isVisible(), c.translocated);
@@ -162,37 +181,67 @@ TEST_F(ScheduleViewTest, TurnOnNeedsItemsAndAPlaceOfItsOwn)
     }
 }
 
+// Until the agent's state is known the page claims neither on nor off, and offers no switch.
+TEST_F(ScheduleViewTest, TheStatusIsReadOffTheWindowsThread)
+{
+    std::atomic<bool> asked = false;
+    std::atomic<bool> answer = false;
+    ScheduledCleanupView::Agent slow = agent();
+    slow.isOn = [&] {
+        asked = true;
+        while (!answer)
+            QThread::yieldCurrentThread();
+        return true;
+    };
+    const auto answerAtLast = qScopeGuard([&] {
+        answer = true;
+        waitForWorkers();
+    });
+    ScheduledCleanupView editor(defaults, slow, Session::Real);
+    editor.show();
+    ASSERT_TRUE(waitFor([&] { return asked.load(); }));
+    EXPECT_TRUE(editor.isReadingStatus());
+    EXPECT_EQ(editor.statusLabel()->text(), QString());
+    EXPECT_FALSE(editor.switchButton()->isVisible());
+    answer = true;
+    ASSERT_TRUE(read(editor));
+    EXPECT_EQ(editor.statusLabel()->text(), u"On: every week, after 10:00."_s);
+    EXPECT_EQ(editor.switchButton()->text(), u"Turn Off"_s);
+    EXPECT_TRUE(editor.switchButton()->isVisible());
+}
+
 TEST_F(ScheduleViewTest, RefusalStaysThroughTurnOffAndStatusShowsTheLastRun)
 {
     ScheduledCleanupView editor(defaults, agent(), Session::Real);
     editor.show();
+    ASSERT_TRUE(read(editor));
     EXPECT_EQ(editor.statusLabel()->text(), u"Off."_s);
 
     refusal = u"Input/output error"_s;
-    editor.switchButton()->click();
+    ASSERT_TRUE(press(editor));
     EXPECT_EQ(editor.failureLabel()->text(), u"macOS didn't accept the schedule: Input/output error"_s);
     EXPECT_EQ(editor.switchButton()->text(), u"Turn On"_s) << "the status is read again: still off";
 
     refusal.reset();
-    editor.switchButton()->click();
+    ASSERT_TRUE(press(editor));
     EXPECT_FALSE(editor.failureLabel()->isVisible()) << "a success clears it";
     EXPECT_EQ(editor.statusLabel()->text(), u"On: every week, after 10:00."_s);
     EXPECT_FALSE(editor.lastRunLabel()->isVisible()) << "never ran";
     EXPECT_EQ(editor.switchButton()->text(), u"Turn Off"_s);
+    ASSERT_TRUE(press(editor));
 
     // A refusal that left the agent registered: the text stays when it is turned off.
-    editor.switchButton()->click();
     refusal = u"Operation not permitted"_s;
     on = true;
     ScheduledCleanupView partly(defaults, agent(), Session::Real);
-    on = false;
     partly.show();
-    partly.switchButton()->click();  // Turn Off
+    ASSERT_TRUE(read(partly));
+    ASSERT_TRUE(press(partly));  // Turn Off
     EXPECT_EQ(partly.switchButton()->text(), u"Turn On"_s);
     on = true;
-    partly.switchButton()->click();  // Turn On: refused, yet registered
+    ASSERT_TRUE(press(partly));  // Turn On: refused, yet registered
     EXPECT_EQ(partly.switchButton()->text(), u"Turn Off"_s);
-    partly.switchButton()->click();
+    ASSERT_TRUE(press(partly));
     EXPECT_EQ(partly.failureLabel()->text(), u"macOS didn't accept the schedule: Operation not permitted"_s);
     EXPECT_TRUE(partly.failureLabel()->isVisible());
 
@@ -202,6 +251,7 @@ TEST_F(ScheduleViewTest, RefusalStaysThroughTurnOffAndStatusShowsTheLastRun)
     defaults.setValue(QString::fromUtf16(Key::lastRun), local.toUTC());
     ScheduledCleanupView ran(defaults, agent(), Session::Real);
     ran.show();
+    ASSERT_TRUE(read(ran));
     ASSERT_TRUE(ran.lastRunLabel()->isVisible());
     // An abbreviated date and a shortened time; no result stored.
     EXPECT_EQ(ran.lastRunLabel()->text(),

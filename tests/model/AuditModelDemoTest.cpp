@@ -163,6 +163,31 @@ TEST_F(AuditModelDemo, ToolActionsReadTheDemoTablesWithoutTheClearedEntries)
     expectNoToolRan();
 }
 
+// A listing in demo mode leaves the ticks as they were, a forgotten or unknown name's among them.
+TEST_F(AuditModelDemo, ListingsLeaveTheTicksAsTheyWere)
+{
+    demoFrom({});
+    DemoData demo = *model.demo();
+    const RememberedAddress forgotten = DemoTables::addresses().at(1);
+    demo.cleared = {u"wifi:Home"_s, u"address:"_s + forgotten.address};
+    model.setDemo(demo);
+    QStringList listed = DemoData::wifiLastJoined().keys();
+    listed.removeAll(u"Home"_s);
+    ASSERT_FALSE(listed.isEmpty());
+    const QSet<QString> networks{u"Home"_s, u"Nowhere"_s, listed.first()};
+    const QSet<QString> addresses{forgotten.id(), u"nobody@example.com"_s, DemoTables::addresses().at(0).id()};
+    model.setWifiSelection(networks);
+    model.setAddressSelection(addresses);
+
+    model.findWiFiNetworks();
+    model.loadRememberedAddresses();
+    ASSERT_TRUE(model.wifiNetworks());
+    ASSERT_FALSE(model.wifiNetworks()->contains(u"Home"_s));
+    ASSERT_TRUE(model.rememberedAddresses());
+    EXPECT_EQ(model.wifiSelection(), networks);
+    EXPECT_EQ(model.addressSelection(), addresses);
+}
+
 TEST_F(AuditModelDemo, SimulatedCleanUpClearsWhatItShowedAndTheNextReplayShowsItGone)
 {
     model.setDemo(DemoData::load());

@@ -1,10 +1,12 @@
 #include "pages/SectionDetailView.h"
 #include "fixtures/ScreenshotFixture.h"
 #include "pages/FindingCard.h"
+#include "widgets/ClampedLabel.h"
 #include "widgets/PageHeader.h"
 #include "widgets/SymbolLabel.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
@@ -238,6 +240,33 @@ TEST(FindingCard, AValueStaysOnOneLineWhenItsRowHasRoom)
         EXPECT_LE(label->mapTo(&card, QPoint(label->width(), 0)).x(), c.width) << c.value.toStdString();
         EXPECT_GE(label->height(), label->heightForWidth(label->width())) << c.value.toStdString();
     }
+}
+
+// The path can be selected and its help text is the full path, whether the label has room for the
+// path or cuts it in the middle.
+TEST(FindingCard, ThePathIsSelectableAndHelpsWithTheFullPath)
+{
+    Finding value = finding(0, 0);
+    value.path = QDir::homePath() + u"/Library/Application Support/Google/Chrome/Default/Extensions"_s;
+    FindingCard card(value);
+    for (int width : {900, 240}) {
+        card.resize(width, card.heightForWidth(width));
+        card.show();
+        QCoreApplication::processEvents();
+        ClampedLabel *path = card.pathLabel();
+        EXPECT_EQ(path->fullText(), u"~/Library/Application Support/Google/Chrome/Default/Extensions"_s);
+        EXPECT_EQ(path->text() != path->fullText(), width < 400) << width;
+        EXPECT_TRUE(path->textInteractionFlags() & Qt::TextSelectableByMouse) << width;
+        EXPECT_EQ(path->toolTip(), *value.path) << width;
+        EXPECT_LE(path->mapTo(&card, QPoint(path->width(), 0)).x(), width) << width;
+    }
+    // Cut in the middle: the start and the end both stay.
+    const QString full = card.pathLabel()->fullText();
+    const QString cut = card.pathLabel()->text();
+    const qsizetype mark = cut.indexOf(u"…"_s);
+    EXPECT_GT(mark, 1) << cut.toStdString();
+    EXPECT_LT(mark, cut.size() - 2) << cut.toStdString();
+    EXPECT_TRUE(full.startsWith(cut.first(mark)) && full.endsWith(cut.mid(mark + 1))) << cut.toStdString();
 }
 
 using SectionDetailScreenshot = ScreenshotFixture;

@@ -16,6 +16,7 @@
 #include "window/SidebarLabel.h"
 #include "pages/PageRegistry.h"
 #include "pages/UnbuiltPageView.h"
+#include "widgets/ClampedLabel.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/StatTile.h"
 #include "cleanup_ui/CleanupPage.h"
@@ -309,8 +310,8 @@ TEST_F(MainWindowTest, AfterTheAuditOverviewAndSectionPagesShowTheReport)
     ASSERT_EQ(page->cards().size(), 3);
     ASSERT_EQ(page->noteRows().size(), 1);
     FindingCard *chrome = page->cards().first();
-    EXPECT_EQ(chrome->pathLabel()->text(), u"~/Library/Application Support/Google/Chrome/Default/Extensions"_s);
-    EXPECT_EQ(chrome->pathRow()->toolTip(),
+    EXPECT_EQ(chrome->pathLabel()->fullText(), u"~/Library/Application Support/Google/Chrome/Default/Extensions"_s);
+    EXPECT_EQ(chrome->pathLabel()->toolTip(),
               home.path(u"Library/Application Support/Google/Chrome/Default/Extensions"_s));
     ASSERT_EQ(chrome->itemRows().size(), 2);
     ItemRow *grammar = chrome->itemRows().at(0);
@@ -425,7 +426,8 @@ TEST_F(MainWindowTest, StartingOnAPageKeepsThePage)
 TEST_F(MainWindowTest, AtTheSmallestSizeEveryPageShowsEveryToolbarButton)
 {
     window.resize(window.minimumSize());
-    ASSERT_TRUE(waitFor([this] { return window.size() == QSize(860, 540); }));
+    // The content below the toolbar is what can't be made smaller.
+    ASSERT_TRUE(waitFor([this] { return window.centralWidget()->size() == QSize(860, 540); }));
     MainToolbar *bar = window.toolbar();
     for (const PageRegistry::Page &page : PageRegistry::all()) {
         model.setSelection(page.id.toString());

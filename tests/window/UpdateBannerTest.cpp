@@ -1,5 +1,6 @@
 #include "window/UpdateBanner.h"
 #include "updater/Updater.h"
+#include "widgets/ClampedLabel.h"
 #include "widgets/LinkButton.h"
 
 #include <QDesktopServices>
@@ -38,15 +39,19 @@ TEST_F(UpdateBannerTest, NothingToSayTakesNoSpace)
 
 TEST_F(UpdateBannerTest, ReleaseRowWinsAndItsSecondLineFollowsFailureStatusNotes)
 {
+    banner.resize(700, 200);
+    banner.show();
     updater.setUpToDate(true);
     updater.setAvailable(Updater::Release{.version = u"2.1"_s, .notes = u"Faster audits.\nNew tools.\nFixes.\nMore."_s});
     EXPECT_EQ(banner.current(), Shown::Release);
     EXPECT_EQ(banner.releaseTitle()->text(), u"Vellumark 2.1 is available"_s);
-    EXPECT_EQ(banner.releaseDetail()->text(), u"Faster audits.\nNew tools.…"_s);
-    EXPECT_EQ(banner.releaseDetail()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(banner.releaseNotes()->text(), u"Faster audits.\nNew tools.…"_s);
+    EXPECT_EQ(banner.releaseNotes()->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(banner.releaseDetail()->isHidden());
 
     updater.setStatus(u"Installing…"_s);
     EXPECT_EQ(banner.releaseDetail()->text(), u"Installing…"_s);
+    EXPECT_TRUE(banner.releaseNotes()->isHidden());
     updater.setFailed(u"The download couldn't be unpacked."_s);
     EXPECT_EQ(banner.releaseDetail()->text(), u"The download couldn't be unpacked."_s);
 
@@ -54,6 +59,7 @@ TEST_F(UpdateBannerTest, ReleaseRowWinsAndItsSecondLineFollowsFailureStatusNotes
     updater.setStatus({});
     updater.setAvailable(Updater::Release{.version = u"2.1"_s});
     EXPECT_TRUE(banner.releaseDetail()->isHidden());
+    EXPECT_TRUE(banner.releaseNotes()->isHidden());
 }
 
 TEST_F(UpdateBannerTest, ProgressReplacesTheButtonFromZero)
@@ -124,7 +130,7 @@ TEST(UpdateBannerDownloadTest, TheReleaseRowLinksToTheSitesDownloadPage)
         EXPECT_EQ(banner.downloadLink()->text(), u"Download…"_s);
         // Below the second line of the release row.
         EXPECT_GT(banner.downloadLink()->mapTo(&banner, QPoint()).y(),
-                  banner.releaseDetail()->mapTo(&banner, QPoint()).y());
+                  banner.releaseNotes()->mapTo(&banner, QPoint()).y());
 
         FakeBrowser browser;
         banner.downloadLink()->click();

@@ -3,6 +3,7 @@
 #include "fixtures/ScreenshotFixture.h"
 #include "cleanup_ui/CleanupPage.h"
 #include "cleanup_ui/CleanupReviewView.h"
+#include "cleanup_ui/ScheduleView.h"
 #include "sheets/AboutView.h"
 #include "sheets/FullDiskAccessSetupView.h"
 #include "sheets/WelcomeView.h"
@@ -18,6 +19,7 @@
 #include "window/Sidebar.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeStyle.h"
+#include "updater/Updater.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +27,7 @@
 #include <QFile>
 #include <QScrollBar>
 #include <QImage>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -144,6 +147,26 @@ TEST_F(WindowScreenshotTest, PhotoLocationsWithResultsAndACopyMessage)
     }
 }
 
+// A newer release whose notes are one long paragraph: cut after two wrapped lines.
+TEST_F(WindowScreenshotTest, UpdateBannerWithLongNotes)
+{
+    Updater &updater = Updater::shared();
+    const auto reset = qScopeGuard([&updater] { updater.setAvailable(std::nullopt); });
+    updater.setAvailable(Updater::Release{
+        .version = u"2.1"_s,
+        .notes = u"Audits read the newest browser profiles and the Schedule page says when the program it starts "
+                 u"has moved; the About window opens with its acknowledgements closed, the sidebar's numbers keep "
+                 u"their place and the window's smallest size leaves room for its content below the toolbar."_s});
+    for (Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
+        Theme::apply(scheme);
+        AuditModel fresh(defaults);
+        // At the opening size, where the paragraph still runs over two lines.
+        MainWindow window(fresh);
+        window.show();
+        shoot(window, u"update-notes"_s + (scheme == Theme::Scheme::Light ? u"-light"_s : u"-dark"_s));
+    }
+}
+
 TEST_F(WindowScreenshotTest, HandOverAndPrivacySettings)
 {
     QDir().mkpath(folder);
@@ -219,6 +242,9 @@ TEST_F(WindowScreenshotTest, CleanupScreensLightAndDark)
             fresh.setSelection(page);
             if (page == u"quick-clean"_s)
                 fresh.setForgetSiteText(u"example"_s);
+            window.detail()->refreshNow();
+            for (const ScheduledCleanupView *editor : window.findChildren<ScheduledCleanupView *>())
+                ASSERT_TRUE(waitFor([editor] { return !editor->isReadingStatus(); }));
             shoot(window, page + suffix);
             ASSERT_NE(qobject_cast<CleanupPage *>(window.detail()->currentPage()), nullptr) << page.toStdString();
         }
