@@ -44,10 +44,21 @@ TEST(Bundle, ChecksPageNamesEverySectionOfTheCatalogue)
 {
     const QString catalogue = readText(QStringLiteral(VELLUMARK_SOURCE_DIR "/src/cleanup/Catalogue.cpp"));
     const QString page = readText(QStringLiteral(VELLUMARK_SOURCE_DIR "/resources/checks.html"));
+    // A section title is written in its row, or named by a constant of the catalogue's rows.
+    const QString constants = readText(QStringLiteral(VELLUMARK_SOURCE_DIR "/src/cleanup/CatalogueRow.h"));
     QStringList titles;
-    const QRegularExpression row(uR"re(\{Match::\w+, "([^"]+)", Rows::)re"_s);
-    for (auto match = row.globalMatch(catalogue); match.hasNext();)
-        titles.append(match.next().captured(1));
+    const QRegularExpression row(uR"re(\{Match::\w+, (?:"([^"]+)"|(\w+)), Rows::)re"_s);
+    for (auto match = row.globalMatch(catalogue); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        if (found.hasCaptured(1)) {
+            titles.append(found.captured(1));
+            continue;
+        }
+        const QRegularExpression named(u"constexpr char "_s + found.captured(2) + uR"re(\[\] = "([^"]+)";)re"_s);
+        const QRegularExpressionMatch value = named.match(constants);
+        ASSERT_TRUE(value.hasMatch()) << found.captured(2).toStdString();
+        titles.append(value.captured(1));
+    }
     ASSERT_GE(titles.size(), 30);
     for (const QString &title : titles)
         EXPECT_TRUE(page.contains(u"<h3>"_s + title.toHtmlEscaped() + u"</h3>"_s)) << title.toStdString();
