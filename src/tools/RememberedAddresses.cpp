@@ -41,18 +41,6 @@ constexpr struct
     {u"com.apple.mobilephone", u"Phone"},
 };
 
-// The private copy: a folder only this user can open, gone when the read ends however it ends.
-class PrivateCopy
-{
-public:
-    bool made() const { return m_folder.made(); }
-    QString path() const { return m_folder.filePath(u"Recents"_s); }
-
-
-private:
-    TemporaryFolder m_folder{QLatin1String(kCopyFolderPrefix)};
-};
-
 QString quotedList(const QStringList &addresses)
 {
     QStringList quoted;
@@ -73,16 +61,16 @@ std::optional<QList<RememberedAddress>> read(const QString &home)
     const QFileInfo info(store);
     if (!info.isFile() || !info.isReadable())
         return std::nullopt;
-    const PrivateCopy copy;
-    if (!copy.made())
-        return std::nullopt;
+    // The private copy: a folder only this user can open, gone when the read ends however it ends.
+    const TemporaryFolder folder{QLatin1String(kCopyFolderPrefix)};
+    const QString copy = folder.filePath(u"Recents"_s);
     // Without a copy of the store the tool would fail on the missing file: the same answer.
-    if (!GuardedFile::copyDatabase(store, copy.path()))
+    if (!folder.made() || !GuardedFile::copyDatabase(store, copy))
         return std::nullopt;
     // "-init" with an empty file keeps the user's ~/.sqliterc from changing what the tool prints.
     const ProcessResult result = ProcessRunner::run(
         ToolPaths::path(Tool::Sqlite3),
-        {u"-init"_s, u"/dev/null"_s, u"-readonly"_s, u"-separator"_s, QString(kSeparator), copy.path(), kQuery},
+        {u"-init"_s, u"/dev/null"_s, u"-readonly"_s, u"-separator"_s, QString(kSeparator), copy, kQuery},
         {.channels = ProcessRunner::Channels::Separate, .input = {}, .discardErr = true, .limit = Cleaner::sqliteLimit});
     if (!result.started || result.crashed || result.status != 0)
         return std::nullopt;
