@@ -1,11 +1,11 @@
 #include "cleanup/Cleaner.h"
 
+#include "platform/GuardedFile.h"
 #include "platform/Text.h"
 #include "platform/RunningApps.h"
 #include "platform/Trash.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -217,9 +217,12 @@ void Cleaner::record(const Outcome &outcome, const QString &runStamp) const
         text += runStamp + QStringLiteral(" not cleaned: ") + oneLine(message) + QLatin1Char('\n');
     if (text.isEmpty())
         return;
+    // A log that can't be written leaves the clean-up as it is.
+    appendToLog(text.toUtf8());
+}
+
+bool Cleaner::appendToLog(const QByteArray &text) const
+{
     QDir().mkpath(QFileInfo(log).absolutePath());
-    // Appending keeps whatever the log already holds; a missing log is created.
-    QFile file(log);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(text.toUtf8());
+    return !GuardedFile::append(log, text);
 }

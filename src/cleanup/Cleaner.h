@@ -83,6 +83,9 @@ struct Cleaner
     CleanupFailure run(const CleanupStep &step, const QString &stamp) const;
     CleanupFailure run(const CleanupStep &step, const QString &stamp, BackupRun &backupRun) const;
     void record(const Outcome &outcome, const QString &stamp) const;
+    // Appends `text` to the clean-up log, made with its folder when missing. False when the log
+    // can't be written: it is no plain file, say, or the disk is full.
+    bool appendToLog(const QByteArray &text) const;
 
     // Databases.
     CleanupFailure backUp(const QString &database, const QString &stamp, BackupRun &run) const;

@@ -216,7 +216,9 @@ CleanupFailure Cleaner::backUp(const QString &database, const QString &runStamp,
         // A pipe or a device is no part of the database; the copy itself reads nothing but a plain file.
         if (!exists(source) || FileKind::isSpecial(source))
             continue;
-        if (const std::optional<QString> reason = GuardedFile::copy(source, *target + suffix)) {
+        // The database is edited next: its backup counts only once it is on the disk.
+        if (const std::optional<QString> reason =
+                GuardedFile::copy(source, *target + suffix, GuardedFile::Durability::OnDisk)) {
             for (const QString &path : std::as_const(copied))
                 QFile::remove(path);
             return CleanupError::tool(*reason);

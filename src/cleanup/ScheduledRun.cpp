@@ -7,9 +7,7 @@
 #include "platform/Text.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -117,20 +115,7 @@ void recordNote(const Cleaner &cleaner, const QString &note)
 {
     const QByteArray line =
         (Cleaner::stamp(QDateTime::currentDateTimeUtc()) + QLatin1Char(' ') + note + QLatin1Char('\n')).toUtf8();
-    QDir().mkpath(QFileInfo(cleaner.log).absolutePath());
-    QFile file(cleaner.log);
-    if (file.open(QIODevice::Append | QIODevice::ExistingOnly)) {
-        file.write(line);
-        return;
-    }
-    // Only a missing log is written whole: one that is there but will not open keeps its lines.
-    if (QFileInfo::exists(cleaner.log) || QFileInfo(cleaner.log).isSymLink())
-        return;
-    QSaveFile whole(cleaner.log);
-    if (whole.open(QIODevice::WriteOnly)) {
-        whole.write(line);
-        whole.commit();
-    }
+    cleaner.appendToLog(line);
 }
 
 QList<CleanupPlan> plans(const QSet<Item> &items, Keep keep, const Cleaner &cleaner, const QDateTime &now)
@@ -178,9 +163,7 @@ QList<CleanupPlan> plans(const QSet<Item> &items, Keep keep, const Cleaner &clea
 
 bool canWriteLog(const Cleaner &cleaner)
 {
-    QDir().mkpath(QFileInfo(cleaner.log).absolutePath());
-    QFile file(cleaner.log);
-    return file.open(QIODevice::Append);
+    return cleaner.appendToLog({});
 }
 
 QString resultText(const Cleaner::Outcome &outcome, const QSet<QString> &openApps, bool logWritten)

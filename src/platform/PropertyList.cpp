@@ -105,7 +105,7 @@ std::optional<QVariant> parse(const QByteArray &bytes)
 
 std::optional<QVariantMap> readDictionary(const QString &path)
 {
-    const std::optional<QByteArray> bytes = GuardedFile::read(path);
+    const std::optional<QByteArray> bytes = GuardedFile::read(path, kLargestDictionary);
     if (!bytes)
         return std::nullopt;
     const std::optional<QVariant> value = parse(*bytes);

@@ -10,8 +10,13 @@
 // their Qt counterparts.
 namespace PropertyList {
 
+// Larger than any app's Info.plist or any launch job's property list: a larger one, which another
+// account can place, is refused before it is read.
+inline constexpr qint64 kLargestDictionary = qint64(4) * 1024 * 1024;
+
 std::optional<QVariant> parse(const QByteArray &bytes);
-// The top-level dictionary of the file, or nothing when it cannot be read or is no dictionary.
+// The top-level dictionary of the file, or nothing when it cannot be read, holds more than
+// kLargestDictionary bytes or is no dictionary.
 std::optional<QVariantMap> readDictionary(const QString &path);
 
 } // namespace PropertyList

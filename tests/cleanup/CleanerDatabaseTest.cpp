@@ -11,8 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <future>
+#ifdef Q_OS_LINUX
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#endif
 
 using namespace CleanupFixtures;
 
@@ -62,6 +70,24 @@ public:
 private:
     QProcess m_process;
 };
+
+#ifdef Q_OS_LINUX
+// From now on the disk under the calling thread, and under the tools it starts, takes no flush:
+// each answers that no space is left, as a full disk does for data the system held back.
+bool refuseFlushes()
+{
+    sock_filter rules[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fsync, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fdatasync, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOSPC & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(rules)), rules};
+    // Without the flag to reach every thread, the filter holds for this thread alone.
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+#endif
 
 } // namespace
 
@@ -138,6 +164,30 @@ TEST(CleanerDatabase, ABackupHoldsTheDatabaseAsItWasBeforeTheCleanup)
     EXPECT_EQ(rows(copy, QStringLiteral("visits")), 20);
     EXPECT_EQ(QFileInfo(cleaner.backupFolder(kStamp)).fileName(), QStringLiteral("2026-03-01T09-05-07Z"));
 }
+
+#ifdef Q_OS_LINUX
+// A backup the disk can't take fails its step with the system's error, leaves no partial copy, and
+// the database keeps every row.
+TEST(CleanerDatabase, ABackupTheDiskCannotTakeStopsTheEdit)
+{
+    CleanupHome fixture;
+    const QString path = database(fixture);
+    Cleaner cleaner = fixture.cleaner();
+
+    auto run = std::async(std::launch::async, [&]() -> std::optional<Cleaner::Outcome> {
+        if (!refuseFlushes())
+            return std::nullopt;
+        return cleaner.perform({clearPlan(QStringLiteral("History"), path, {QStringLiteral("urls")})}, kStamp);
+    });
+    const std::optional<Cleaner::Outcome> outcome = run.get();
+
+    ASSERT_TRUE(outcome.has_value()) << "the flushes could not be refused";
+    EXPECT_EQ(outcome->failed, QStringList{QStringLiteral("History: ") + qt_error_string(ENOSPC)});
+    EXPECT_EQ(QDir(cleaner.backupFolder(kStamp)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_EQ(rows(path, QStringLiteral("urls")), 20);
+}
+#endif
 
 TEST(CleanerDatabase, ALockedDatabaseFailsItsPlanAndTheNextPlanStillRuns)
 {

@@ -1,9 +1,12 @@
 #include "audit/AuditHistory.h"
+#include "cleanup/Cleaner.h"
 #include "cleanup/EditorTraces.h"
+#include "cleanup/ScheduledCleanup.h"
 #include "cleanup/SecureSites.h"
 #include "fakes/FakeTools.h"
 #include "fixtures/MacHome.h"
 #include "fixtures/PhotoFixtures.h"
+#include "fixtures/ReaderCase.h"
 #include "fixtures/TempHome.h"
 #include "fixtures/WaitFor.h"
 #include "platform/AppBundle.h"
@@ -19,6 +22,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimeZone>
@@ -37,14 +41,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // One reader of files under the home folder or inside an app bundle: `arrange` puts a pipe where it
-// reads and a plain file beside it, `answer` reads and tells the result as text.
-struct Reader
-{
-    const char *name;
-    std::function<void(const QString &home)> arrange;
-    std::function<QString(const QString &home)> answer;
-    QString expected;  // the reader's answer for what it can't read, and for the plain file beside
-};
+// reads and a plain file beside it; `expected` is the answer for what it can't read, and for the
+// plain file beside.
+using Reader = ReaderCase;
 
 void pipe(const QString &path)
 {
@@ -86,13 +85,6 @@ QString state(const QList<PrivacySetting> &rows, const QString &id)
 const QString kDownloadLog = u"Library/Preferences/com.apple.LaunchServices.QuarantineEventsV2"_s;
 const QString kFirefoxProfiles = u"Library/Application Support/Firefox/Profiles/"_s;
 
-void downloadLog(const QString &path)
-{
-    Fixture::sqlite(path, MacHome::downloadLogSchema()
-                              + u"INSERT INTO LSQuarantineEvent (LSQuarantineEventIdentifier, LSQuarantineAgentBundleIdentifier, "
-                                "LSQuarantineAgentName) VALUES ('1', 'net.faded.viewer', 'Faded Viewer');"_s);
-}
-
 // How many entries of example.com go from the list in the folders Pipe and Real.
 QString forgotten(const QString &home, const QString &name, SecureSites::Format format, bool dryRun)
 {
@@ -104,6 +96,31 @@ QString forgotten(const QString &home, const QString &name, SecureSites::Format 
 }
 
 const QString kChromeList = uR"({"sts":[{"host":"%1"},{"host":"kept"}],"version":2})"_s;
+
+// The engine whose clean-up log is a pipe (folder Pipe) or a plain file (folder Real).
+Cleaner engine(const QString &home, const QString &folder)
+{
+    return Cleaner::forHome(home + folder);
+}
+
+void pipeAtLog(const QString &home)
+{
+    pipe(engine(home, u"/Pipe"_s).log);
+}
+
+// The plain log's lines without their time stamps.
+QString logged(const QString &home)
+{
+    QFile file(engine(home, u"/Real"_s).log);
+    if (!file.open(QIODevice::ReadOnly))
+        return u"no log"_s;
+    return QString::fromUtf8(file.readAll()).remove(QRegularExpression(u"^\\S+Z "_s, QRegularExpression::MultilineOption));
+}
+
+QString cleanUp(const QString &home, const QString &folder)
+{
+    return engine(home, folder).perform({CleanupPlan{.title = u"Tidy"_s}}).done.join(u", "_s);
+}
 
 QList<Reader> readers()
 {
@@ -168,7 +185,7 @@ QList<Reader> readers()
         {"the download log (names of removed apps)",
          [](const QString &home) {
              pipe(home + u"/"_s + kDownloadLog);
-             downloadLog(home + u"/beside/"_s + kDownloadLog);
+             ReaderFiles::downloadLog(home + u"/beside/"_s + kDownloadLog);
          },
          [](const QString &home) {
              const auto read = [](const QString &from) { return sorted(AppNames::fromDownloadLog(from).values()); };
@@ -178,11 +195,7 @@ QList<Reader> readers()
         {"the remembered addresses' companion files",
          [](const QString &home) {
              const QString store = home + u"/"_s + QString::fromLatin1(RememberedAddresses::kStore);
-             Fixture::sqlite(store, MacHome::recentsSchema()
-                                        + u"INSERT INTO recents(ROWID,bundle_identifier,last_date,send_count) VALUES "
-                                          "(1,'com.apple.mail',700000000,1);"
-                                          "INSERT INTO contacts(ROWID,recent_id,address,display_name,kind) VALUES "
-                                          "(1,1,'ann@example.com','Ann','email');"_s);
+             ReaderFiles::rememberedAddresses(store);
              pipe(store + u"-wal"_s);
              pipe(store + u"-shm"_s);
          },
@@ -247,6 +260,42 @@ QList<Reader> readers()
              return state(rows, u"firefox"_s) + u" / "_s + state(rows, u"safari"_s);
          },
          u"Cleared when Firefox closes / Needs Full Disk Access to read"_s},
+        {"the clean-up log (a clean-up's lines)",
+         pipeAtLog,
+         [](const QString &home) {
+             const QString throughPipe = cleanUp(home, u"/Pipe"_s);
+             const QString beside = cleanUp(home, u"/Real"_s);
+             return throughPipe + u" / "_s + beside + u" / "_s + logged(home);
+         },
+         u"Tidy / Tidy / cleaned: Tidy\n"_s},
+        {"the clean-up log (a clean-up's lines) with a reader at the pipe",
+         pipeAtLog,
+         [](const QString &home) {
+             const int reader = ::open(QFile::encodeName(engine(home, u"/Pipe"_s).log).constData(), O_RDONLY | O_NONBLOCK);
+             const QString done = cleanUp(home, u"/Pipe"_s);
+             char line[256];
+             const ssize_t through = ::read(reader, line, sizeof line);
+             ::close(reader);
+             return done + u" / "_s + (through > 0 ? QString::fromUtf8(line, through) : u"nothing through the pipe"_s);
+         },
+         u"Tidy / nothing through the pipe"_s},
+        {"the clean-up log (the scheduled run's notes)",
+         pipeAtLog,
+         [](const QString &home) {
+             ScheduledCleanup::recordNote(engine(home, u"/Pipe"_s), u"note"_s);
+             ScheduledCleanup::recordNote(engine(home, u"/Real"_s), u"note"_s);
+             return logged(home);
+         },
+         u"note\n"_s},
+        {"the clean-up log (the scheduled run's check)",
+         pipeAtLog,
+         [](const QString &home) {
+             const auto writable = [&](const QString &folder) {
+                 return ScheduledCleanup::canWriteLog(engine(home, folder)) ? u"writable"_s : u"not writable"_s;
+             };
+             return writable(u"/Pipe"_s) + u" / "_s + writable(u"/Real"_s);
+         },
+         u"not writable / writable"_s},
         {"the newest audit summary",
          [](const QString &home) {
              AuditSummary summary;
@@ -266,8 +315,10 @@ QList<Reader> readers()
     };
 }
 
-// Lets whatever still waits on a pipe under `folder` go, by opening each for writing.
-void releasePipes(const QString &folder)
+// Lets whatever still waits on a pipe under `folder` go, by opening each for writing and for
+// reading. The reading ends stay open in `readers` until the writers are done, so that a writer
+// let go never writes into a pipe without a reader.
+void releasePipes(const QString &folder, QList<int> &readers)
 {
     QDirIterator entries(folder, QDir::System | QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                          QDirIterator::Subdirectories);
@@ -278,6 +329,8 @@ void releasePipes(const QString &folder)
             const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
             if (fd >= 0)
                 ::close(fd);
+            if (const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK); reader >= 0)
+                readers.append(reader);
         }
     }
 }
@@ -340,9 +393,12 @@ TEST(PipeReaders, APipeCountsAsUnreadableAndThePlainFileBesideItStillReads)
             EXPECT_EQ(answer->toStdString(), cases[i].expected.toStdString());
         }
     }
-    // Lets a reader that waits on its pipe go, so that the test can end.
+    // Lets a reader or writer that waits on its pipe go, so that the test can end.
+    QList<int> readers;
     while (!allReturned && !pool.waitForDone(10))
-        releasePipes(home.root());
+        releasePipes(home.root(), readers);
     pool.waitForDone();
+    for (const int reader : std::as_const(readers))
+        ::close(reader);
     SystemPaths::setRootForTesting({});
 }
