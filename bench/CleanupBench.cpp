@@ -75,7 +75,7 @@ void BM_Sqlite3ClearsOneSite(benchmark::State &state)
         state.PauseTiming();
         work.reset();
         state.ResumeTiming();
-        if (ProcessRunner::run(QStringLiteral("/usr/bin/sqlite3"), {work.database, sql}).status != 0)
+        if (ProcessRunner::run(QStringLiteral("/usr/bin/sqlite3"), {work.database, sql}, ToolUse::SqliteEdit).status != 0)
             state.SkipWithError("sqlite3 failed");
     }
 }

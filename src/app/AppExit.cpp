@@ -1,6 +1,7 @@
 #include "app/AppExit.h"
 
 #include "app/VellumarkApp.h"
+#include "platform/ProcessGroups.h"
 #include "platform/TemporaryFolder.h"
 
 #include <QDeadlineTimer>
@@ -24,7 +25,9 @@ int leave(int status, std::unique_ptr<VellumarkApp> app, std::chrono::millisecon
     TemporaryFolder::removeAll();
     if (historyDone && poolDone)
         return status;
-    // Nothing waits for a stuck worker now: not the pool, not the application object.
+    // Nothing waits for a stuck worker now: not the pool, not the application object. Readers it
+    // leaves would otherwise run on with no one to read them.
+    ProcessGroups::endAll(kReaderGrace);
     std::fflush(nullptr);
     std::_Exit(status);
 }

@@ -1,6 +1,7 @@
 #include "audit/AuditRunner.h"
 
 #include "audit/AuditError.h"
+#include "platform/ProcessGroups.h"
 #include "platform/Resources.h"
 #include "platform/ToolPaths.h"
 
@@ -68,11 +69,13 @@ bool groupGone(pid_t group)
 // is still there once the grace is over, and every member reaped. It holds the script's process
 // (when still running) until its QProcess has reaped it, so its exit status is never taken from
 // under it, and deletes itself once the group is gone. Quitting the application does not wait for
-// a drain: the script already has its SIGTERM.
+// a drain: the script already has its SIGTERM, and a quit that cannot wait for its workers ends
+// the group itself.
 class GroupDrain : public QObject
 {
 public:
     static void start(QProcess *script, pid_t group) { new GroupDrain(script, group); }
+    ~GroupDrain() override { ProcessGroups::remove(m_group); }
 
 private:
     // Owned by the application, so a drain still waiting when it quits goes with it.
@@ -183,6 +186,8 @@ void AuditStream::begin()
         m_group = pid;
         // Also from this side, so the group exists before the child gets to it.
         ::setpgid(static_cast<pid_t>(pid), static_cast<pid_t>(pid));
+        // The script only reads: a quit may end it.
+        ProcessGroups::add(static_cast<pid_t>(pid));
     }
 }
 

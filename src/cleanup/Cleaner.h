@@ -4,6 +4,7 @@
 #include "cleanup/CleanupError.h"
 #include "cleanup/CleanupPlan.h"
 #include "cleanup/CleanupTarget.h"
+#include "platform/ToolLimits.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -115,12 +116,8 @@ struct Cleaner
     static qint64 size(const QString &path);
 
     // System tools.
-    // Compacting a database of gigabytes takes minutes; an sqlite3 run far past that waits on
-    // something that will never answer.
-    static constexpr std::chrono::minutes sqliteLimit{15};
-    // Without a limit the tool is waited for as long as it takes.
-    static std::variant<QString, CleanupError> runTool(const QString &tool, const QStringList &arguments,
-                                                       std::optional<std::chrono::milliseconds> limit = {});
+    // A tool still running at its use's bound is ended and fails like any tool.
+    static std::variant<QString, CleanupError> runTool(const QString &tool, const QStringList &arguments, ToolLimit limit);
     CleanupFailure forget(const QStringList &networks, const QString &interface) const;
     static QStringList snapshotDates(const QString &output);
 

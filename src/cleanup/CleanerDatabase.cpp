@@ -59,7 +59,8 @@ std::variant<QString, CleanupError> Cleaner::sqlite3(const QStringList &options,
     const QStringList arguments = QStringList{QStringLiteral("-init"), QStringLiteral("/dev/null"), QStringLiteral("-batch"),
                                               QStringLiteral("-cmd"), QStringLiteral(".timeout 3000")}
                                   + options + QStringList{database, sql};
-    return runTool(sqlite, arguments, sqliteLimit);
+    // Compacting a database of gigabytes takes minutes; a read may be ended at quit, an edit not.
+    return runTool(sqlite, arguments, options.contains(QStringLiteral("-readonly")) ? ToolUse::SqliteRead : ToolUse::SqliteEdit);
 }
 
 std::variant<QSet<QString>, CleanupError> Cleaner::readTableNames(const QString &database) const

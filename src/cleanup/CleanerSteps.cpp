@@ -39,10 +39,10 @@ bool isOption(const QString &value)
 }
 
 // Runs a tool whose failure does not matter; values that would read as options are not passed.
-void runIgnoringFailure(Tool tool, const QStringList &command, const QStringList &values)
+void runIgnoringFailure(Tool tool, ToolUse use, const QStringList &command, const QStringList &values)
 {
     if (std::none_of(values.cbegin(), values.cend(), isOption))
-        Cleaner::runTool(ToolPaths::path(tool), command + values);
+        Cleaner::runTool(ToolPaths::path(tool), command + values, use);
 }
 
 template <class Action>
@@ -69,12 +69,9 @@ QString userName()
 
 } // namespace
 
-std::variant<QString, CleanupError> Cleaner::runTool(const QString &tool, const QStringList &arguments,
-                                                    std::optional<std::chrono::milliseconds> limit)
+std::variant<QString, CleanupError> Cleaner::runTool(const QString &tool, const QStringList &arguments, ToolLimit limit)
 {
-    ProcessRunner::Options options;
-    options.limit = limit;
-    const ProcessResult result = ProcessRunner::run(tool, arguments, options);
+    const ProcessResult result = ProcessRunner::run(tool, arguments, limit);
     if (!result.started)
         return CleanupError::tool(result.error);
     if (result.status != 0)
@@ -103,11 +100,11 @@ CleanupFailure Cleaner::run(const CleanupStep &step, const QString &runStamp, Ba
             },
             [&](const Step::ForgetWiFi &wifi) { return forget(wifi.networks, wifi.interface); },
             [&](const Step::DeleteSetting &setting) -> CleanupFailure {
-                runIgnoringFailure(Tool::Defaults, {QStringLiteral("delete")}, {setting.domain, setting.key});
+                runIgnoringFailure(Tool::Defaults, ToolUse::DefaultsWrite, {QStringLiteral("delete")}, {setting.domain, setting.key});
                 return std::nullopt;
             },
             [&](const Step::RestartProcess &process) -> CleanupFailure {
-                runIgnoringFailure(Tool::Killall, {}, {process.name});
+                runIgnoringFailure(Tool::Killall, ToolUse::Killall, {}, {process.name});
                 return std::nullopt;
             },
             [&](const Step::ClearWhereFroms &froms) { return clearWhereFroms(froms); },
@@ -125,17 +122,17 @@ CleanupFailure Cleaner::run(const CleanupStep &step, const QString &runStamp, Ba
                 });
             },
             [&](const Step::ResetThumbnails &) {
-                return failureOf(runTool(ToolPaths::path(Tool::Qlmanage), {QStringLiteral("-r"), QStringLiteral("cache")}));
+                return failureOf(runTool(ToolPaths::path(Tool::Qlmanage), {QStringLiteral("-r"), QStringLiteral("cache")}, ToolUse::Qlmanage));
             },
             [&](const Step::EmptyTrash &) {
                 return failureOf(AppleScript::run(QStringLiteral("tell application \"Finder\" to empty trash"),
-                                        Text::tr("Finder couldn't empty the Trash.")).error);
+                                        Text::tr("Finder couldn't empty the Trash."), ToolUse::FinderScript).error);
             },
             [&](const Step::DeleteLocalSnapshots &) { return deleteLocalSnapshots(); },
             [&](const Step::PurgePrintJobs &) {
                 return failureOf(AppleScript::run(
                     QStringLiteral("do shell script \"/usr/bin/cancel -a -x\" with administrator privileges"),
-                    Text::tr("The print jobs couldn't be cleared.")).error);
+                    Text::tr("The print jobs couldn't be cleared."), ToolUse::AdministratorScript).error);
             },
         },
         step);
@@ -144,7 +141,8 @@ CleanupFailure Cleaner::run(const CleanupStep &step, const QString &runStamp, Ba
 CleanupFailure Cleaner::forget(const QStringList &networks, const QString &interface) const
 {
     if (CleanupFailure failure = failureOf(AppleScript::run(WiFiNetworks::removalScript(interface, networks),
-                                                  Text::tr("The networks couldn't be removed.")).error))
+                                                  Text::tr("The networks couldn't be removed."),
+                                                  ToolUse::AdministratorScript).error))
         return failure;
     // A listing that could not be made proves nothing: the removal stays unconfirmed.
     const std::optional<QStringList> listed = WiFiNetworks::listed(interface);
@@ -184,7 +182,8 @@ CleanupFailure Cleaner::trashApp(const Step::TrashApp &step) const
         return std::nullopt;
     const QString source = QStringLiteral("tell application \"Finder\" to delete (POSIX file ")
                            + AppleScript::literal(step.path) + QLatin1Char(')');
-    return failureOf(AppleScript::run(source, Text::fill(Text::tr("%@ couldn't be moved to the Trash.", "A file name"), {QFileInfo(step.path).fileName()})).error);
+    return failureOf(AppleScript::run(source, Text::fill(Text::tr("%@ couldn't be moved to the Trash.", "A file name"), {QFileInfo(step.path).fileName()}),
+                                      ToolUse::FinderScript).error);
 }
 
 CleanupFailure Cleaner::removeLaunchItems(const Step::RemoveLaunchItems &step) const
@@ -197,7 +196,8 @@ CleanupFailure Cleaner::removeLaunchItems(const Step::RemoveLaunchItems &step) c
     for (const LaunchItem &item : step.items) {
         if (item.scope != LaunchItem::Scope::Daemon)
             runTool(ToolPaths::path(Tool::Launchctl),
-                    {QStringLiteral("bootout"), QStringLiteral("gui/") + uid + QLatin1Char('/') + item.label});
+                    {QStringLiteral("bootout"), QStringLiteral("gui/") + uid + QLatin1Char('/') + item.label},
+                    ToolUse::LaunchctlChange);
     }
     for (const LaunchItem &item : step.items) {
         if (item.scope != LaunchItem::Scope::User || !exists(item.plist))
@@ -228,7 +228,7 @@ CleanupFailure Cleaner::removeLaunchItems(const Step::RemoveLaunchItems &step) c
                                                             | QDir::NoDotAndDotDot);
     const QString source = LaunchItem::adminScript(system, trashFolder, userName(),
                                                    QSet<QString>(inTrash.cbegin(), inTrash.cend()));
-    if (CleanupFailure failure = failureOf(AppleScript::run(source, movedFailure).error))
+    if (CleanupFailure failure = failureOf(AppleScript::run(source, movedFailure, ToolUse::AdministratorScript).error))
         return failure;
     // The shell reports only its last command: make sure every file really went.
     for (const LaunchItem &item : std::as_const(system)) {
@@ -241,13 +241,13 @@ CleanupFailure Cleaner::removeLaunchItems(const Step::RemoveLaunchItems &step) c
 CleanupFailure Cleaner::deleteLocalSnapshots()
 {
     const QString tmutil = ToolPaths::path(Tool::Tmutil);
-    const auto listing = runTool(tmutil, {QStringLiteral("listlocalsnapshotdates"), QStringLiteral("/")});
+    const auto listing = runTool(tmutil, {QStringLiteral("listlocalsnapshotdates"), QStringLiteral("/")}, ToolUse::SnapshotList);
     if (CleanupFailure failure = failureOf(listing))
         return failure;
     const QStringList dates = snapshotDates(std::get<QString>(listing));
     bool allDeleted = true;
     for (const QString &date : dates) {
-        if (failureOf(runTool(tmutil, {QStringLiteral("deletelocalsnapshots"), date}))) {
+        if (failureOf(runTool(tmutil, {QStringLiteral("deletelocalsnapshots"), date}, ToolUse::SnapshotDeletion))) {
             allDeleted = false;
             break;
         }
@@ -259,7 +259,7 @@ CleanupFailure Cleaner::deleteLocalSnapshots()
         commands.append(QStringLiteral("/usr/bin/tmutil deletelocalsnapshots ") + date);
     return failureOf(AppleScript::run(QStringLiteral("do shell script \"") + commands.join(QStringLiteral("; "))
                                 + QStringLiteral("\" with administrator privileges"),
-                            Text::tr("The snapshots couldn't be deleted.")).error);
+                            Text::tr("The snapshots couldn't be deleted."), ToolUse::AdministratorScript).error);
 }
 
 QStringList Cleaner::snapshotDates(const QString &output)

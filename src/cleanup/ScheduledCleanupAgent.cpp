@@ -41,9 +41,9 @@ QString plistPath(const QString &label)
     return QDir::homePath() + QStringLiteral("/Library/LaunchAgents/") + label + QStringLiteral(".plist");
 }
 
-ProcessResult launchctl(const QStringList &arguments)
+ProcessResult launchctl(ToolUse use, const QStringList &arguments)
 {
-    return ProcessRunner::run(ToolPaths::path(Tool::Launchctl), arguments);
+    return ProcessRunner::run(ToolPaths::path(Tool::Launchctl), arguments, use);
 }
 
 QByteArray agentPlist(const QString &label, const QString &program)
@@ -93,7 +93,7 @@ std::optional<QString> agentProgram(const QString &label)
 // Errors are ignored: an agent that was never registered is the usual case.
 void unregister(const QString &label)
 {
-    launchctl({QStringLiteral("bootout"), service(label)});
+    launchctl(ToolUse::LaunchctlChange, {QStringLiteral("bootout"), service(label)});
     QFile::remove(plistPath(label));
 }
 
@@ -120,8 +120,8 @@ std::optional<QString> turnOn(Session session)
     if (!file.commit())
         return file.errorString();
     // A registration from an earlier turn-on may point at a program that has moved since.
-    launchctl({QStringLiteral("bootout"), service(label)});
-    const ProcessResult result = launchctl({QStringLiteral("bootstrap"), userDomain(), path});
+    launchctl(ToolUse::LaunchctlChange, {QStringLiteral("bootout"), service(label)});
+    const ProcessResult result = launchctl(ToolUse::LaunchctlChange, {QStringLiteral("bootstrap"), userDomain(), path});
     if (result.started && !result.crashed && result.status == 0)
         return std::nullopt;
     // Left on disk, the agent would still start at the next login, which nobody asked for.
@@ -146,7 +146,7 @@ bool isTurnedOn()
     if (!program.isAbsolute() || !program.isFile())
         return false;
     const ProcessResult result =
-        launchctl({QStringLiteral("print"), service(QString::fromUtf16(kAgent))});
+        launchctl(ToolUse::LaunchctlRead, {QStringLiteral("print"), service(QString::fromUtf16(kAgent))});
     return result.started && !result.crashed && result.status == 0;
 }
 

@@ -39,12 +39,12 @@ bool hasAttribute(const QString &path)
 // Spotlight's list of files with the attribute; photo libraries are left to their app.
 void addSpotlight(const QString &home, QSet<QString> &paths)
 {
-    ProcessRunner::Options options;
-    options.discardErr = true;
     const ProcessResult result =
         ProcessRunner::run(ToolPaths::path(Tool::Mdfind),
-                           {QStringLiteral("-onlyin"), home, QStringLiteral("kMDItemWhereFroms == \"*\"")}, options);
-    if (!result.started)
+                           {QStringLiteral("-onlyin"), home, QStringLiteral("kMDItemWhereFroms == \"*\"")},
+                           {.channels = ProcessRunner::Channels::Separate, .input = {}, .discardErr = true, .limit = ToolUse::Mdfind});
+    // A query that could not start, or was ended at its bound, adds nothing.
+    if (!result.ran())
         return;
     for (const QString &line : TextLines::split(result.out)) {
         if (!line.contains(QLatin1String(".photoslibrary/")))

@@ -92,9 +92,8 @@ QStringList applicationFolders(const QString &home)
 
 std::optional<QSet<QString>> registered()
 {
-    ProcessRunner::Options options;
-    options.discardErr = true;
-    const ProcessResult result = ProcessRunner::run(ToolPaths::path(Tool::Lsregister), {QStringLiteral("-dump")}, options);
+    const ProcessResult result = ProcessRunner::run(ToolPaths::path(Tool::Lsregister), {QStringLiteral("-dump")},
+                                                    {.channels = ProcessRunner::Channels::Separate, .input = {}, .discardErr = true, .limit = ToolUse::Lsregister});
     if (!result.started || result.status != 0)
         return std::nullopt;
     // Each record names its bundle on a line "identifier:   com.example.app (0x1a2b)".
@@ -134,10 +133,12 @@ std::optional<QSet<QString>> known(const QStringList &bundleIDs)
     const QString mdfind = ToolPaths::path(Tool::Mdfind);
     if (asked.isEmpty() || !QFileInfo(mdfind).isExecutable())
         return found;
-    ProcessRunner::Options options;
-    options.discardErr = true;
+    const ProcessRunner::Options options{.channels = ProcessRunner::Channels::Separate, .input = {}, .discardErr = true, .limit = ToolUse::Mdfind};
     for (qsizetype start = 0; start < asked.size(); start += kPerQuery) {
         const ProcessResult result = ProcessRunner::run(mdfind, {query(asked.mid(start, kPerQuery))}, options);
+        // A query cut short lists only part of what it found: it adds nothing.
+        if (!result.ran())
+            continue;
         for (const QString &path : TextLines::split(result.out)) {
             const std::optional<QString> id = identifier(path);
             if (id && wanted.contains(id->toLower()))

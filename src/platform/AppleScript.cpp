@@ -36,9 +36,10 @@ QString errorMessage(const QString &errorOutput)
 
 } // namespace
 
-Outcome run(const QString &source, const QString &fallback)
+Outcome run(const QString &source, const QString &fallback, ToolLimit limit)
 {
-    const ProcessResult result = ProcessRunner::run(ToolPaths::path(Tool::Osascript), {QStringLiteral("-e"), source});
+    const ProcessResult result =
+        ProcessRunner::run(ToolPaths::path(Tool::Osascript), {QStringLiteral("-e"), source}, limit);
     if (!result.started)
         return {{}, fallback};
     if (result.status == 0) {

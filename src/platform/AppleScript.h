@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ToolLimits.h"
+
 #include <QString>
 
 #include <optional>
@@ -19,7 +21,8 @@ struct Outcome
 };
 
 // Runs the script. A script that cannot run (no osascript, no start) fails with `fallback`; an
-// execution error fails with the script's own message, or `fallback` when it gives none.
-Outcome run(const QString &source, const QString &fallback);
+// execution error fails with the script's own message, or `fallback` when it gives none. One
+// still running at the bound of its use is ended and fails the same way.
+Outcome run(const QString &source, const QString &fallback, ToolLimit limit);
 
 } // namespace AppleScript

@@ -52,7 +52,7 @@ bool revealWithOpen(const QStringList &paths)
     }
     if (paths.isEmpty())
         return false;
-    const ProcessResult result = ProcessRunner::run(ToolPaths::path(Tool::Open), arguments);
+    const ProcessResult result = ProcessRunner::run(ToolPaths::path(Tool::Open), arguments, ToolUse::Open);
     return result.started && result.status == 0;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/ToolLimits.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-#include <chrono>
 #include <optional>
 
 // Runs one outside tool to its end: an absolute path and an argument list, never a shell.
@@ -18,6 +19,9 @@ struct ProcessResult
     QString err;            // standard error (empty when merged)
     QString error;          // the start failure's description
     bool timedOut = false;  // still running at the limit, so it was ended (counts as a crash)
+
+    // The tool ran to its own end: its output is whole, whatever its status.
+    bool ran() const { return started && !timedOut; }
 };
 
 namespace ProcessRunner {
@@ -29,13 +33,15 @@ struct Options
     Channels channels = Channels::Separate;
     std::optional<QByteArray> input;  // written to standard input, then closed
     bool discardErr = false;
-    // For a tool handed a path the user controls, which might make it wait for ever: past this
-    // time the tool and everything it started are ended. Without it the run waits as long as
-    // the tool takes (a prompt waiting for the user, say).
-    std::optional<std::chrono::milliseconds> limit = {};
+    // Every run has one: past it the tool and everything it started are ended, so a tool that
+    // never exits holds no thread for good.
+    ToolLimit limit;
 };
 
-ProcessResult run(const QString &program, const QStringList &arguments, const Options &options = {});
+// The tool runs in a process group of its own, which a read-only run leaves to quitting to end.
+ProcessResult run(const QString &program, const QStringList &arguments, const Options &options);
+// The plain run: separate streams, nothing on standard input.
+ProcessResult run(const QString &program, const QStringList &arguments, ToolLimit limit);
 
 // The result's text as a user-facing failure: the trimmed error output, else the given fallback.
 QString failureText(const ProcessResult &result, const QString &fallback);

@@ -8,13 +8,6 @@
 
 namespace RunningApps {
 
-namespace {
-
-// ps answers within moments; one that doesn't is not waited for, and no app counts as running.
-constexpr std::chrono::seconds kPsLimit{30};
-
-} // namespace
-
 QString enclosingApp(const QString &path)
 {
     const qsizetype end = path.lastIndexOf(QStringLiteral(".app/"));
@@ -23,11 +16,10 @@ QString enclosingApp(const QString &path)
 
 QSet<QString> bundleIDs()
 {
-    ProcessRunner::Options options;
-    options.limit = kPsLimit;
+    // A ps that does not answer within its bound counts no app as running.
     const ProcessResult result = ProcessRunner::run(ToolPaths::path(Tool::Ps),
                                                     {QStringLiteral("-axww"), QStringLiteral("-o"), QStringLiteral("comm=")},
-                                                    options);
+                                                    ToolUse::Ps);
     QSet<QString> ids;
     if (!result.started || result.status != 0)
         return ids;

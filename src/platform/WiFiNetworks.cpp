@@ -22,9 +22,10 @@ const QString kDevicePrefix = u"Device: "_s;
 // Standard error is not read; the exit status neither: only the output says what networksetup knows.
 std::optional<QString> networksetup(const QStringList &arguments)
 {
-    const ProcessResult result = ProcessRunner::run(ToolPaths::path(Tool::Networksetup), arguments,
-                                                    {.channels = ProcessRunner::Channels::Separate, .input = {}, .discardErr = true});
-    return result.started ? std::optional(result.out) : std::nullopt;
+    const ProcessResult result = ProcessRunner::run(
+        ToolPaths::path(Tool::Networksetup), arguments,
+        {.channels = ProcessRunner::Channels::Separate, .input = {}, .discardErr = true, .limit = ToolUse::Networksetup});
+    return result.ran() ? std::optional(result.out) : std::nullopt;
 }
 
 std::optional<QString> utf8(const QByteArray &bytes)
@@ -121,7 +122,7 @@ std::optional<QByteArray> readKnownNetworks()
 {
     const QString source = u"do shell script \"/usr/bin/plutil -convert xml1 -o - "_s + kKnownNetworks
                            + u"\" with administrator privileges"_s;
-    const AppleScript::Outcome outcome = AppleScript::run(source, {});
+    const AppleScript::Outcome outcome = AppleScript::run(source, {}, ToolUse::AdministratorScript);
     if (outcome.error)
         return std::nullopt;
     return outcome.output.toUtf8();

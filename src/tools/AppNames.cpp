@@ -1,6 +1,5 @@
 #include "tools/AppNames.h"
 
-#include "cleanup/Cleaner.h"
 #include "platform/GuardedFile.h"
 #include "platform/ProcessRunner.h"
 #include "platform/TemporaryFolder.h"
@@ -71,9 +70,7 @@ QHash<QString, QString> fromDownloadLog(const QString &home)
     const QString copy = folder.filePath(QStringLiteral("QuarantineEventsV2"));
     if (!folder.made() || !GuardedFile::copyDatabase(database, copy))
         return names;
-    ProcessRunner::Options options;
-    options.discardErr = true;
-    options.limit = Cleaner::sqliteLimit;
+    const ProcessRunner::Options options{.channels = ProcessRunner::Channels::Separate, .input = {}, .discardErr = true, .limit = ToolUse::SqliteRead};
     const QChar separator(0x1F);
     // "-init" with an empty file keeps the user's ~/.sqliterc from changing what the tool prints.
     const ProcessResult result = ProcessRunner::run(
@@ -82,7 +79,7 @@ QHash<QString, QString> fromDownloadLog(const QString &home)
          QStringLiteral("SELECT LSQuarantineAgentBundleIdentifier, LSQuarantineAgentName FROM LSQuarantineEvent "
                         "WHERE LSQuarantineAgentBundleIdentifier IS NOT NULL GROUP BY 1;")},
         options);
-    if (!result.started)
+    if (!result.ran())
         return names;
     for (const QString &line : TextLines::split(result.out)) {
         const QStringList pieces = line.split(separator);

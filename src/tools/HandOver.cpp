@@ -16,13 +16,14 @@ namespace {
 using namespace Qt::StringLiterals;
 using Kind = HandOverStatus::Kind;
 
-// Both streams as the tool wrote them; nothing when the tool could not be started.
-std::optional<QString> run(Tool tool, const QStringList &arguments)
+// Both streams as the tool wrote them; nothing when the tool could not be started or was ended
+// at its bound.
+std::optional<QString> run(Tool tool, ToolUse use, const QStringList &arguments)
 {
     const ProcessResult result = ProcessRunner::run(
         ToolPaths::path(tool), arguments,
-        {.channels = ProcessRunner::Channels::Merged, .input = std::nullopt, .discardErr = false});
-    if (!result.started)
+        {.channels = ProcessRunner::Channels::Merged, .input = std::nullopt, .discardErr = false, .limit = use});
+    if (!result.ran())
         return std::nullopt;
     return result.out;
 }
@@ -101,9 +102,9 @@ const QList<HandOverStep> &steps()
 QMap<QString, HandOverStatus> statuses()
 {
     // A tool that could not be started checked nothing: that is no answer, not a signed-out Mac.
-    const std::optional<QString> account = run(Tool::Defaults, {u"read"_s, u"MobileMeAccounts"_s, u"Accounts"_s});
-    const std::optional<QString> devices = run(Tool::SystemProfiler, {u"SPBluetoothDataType"_s, u"-json"_s});
-    const std::optional<QString> backup = run(Tool::Tmutil, {u"destinationinfo"_s});
+    const std::optional<QString> account = run(Tool::Defaults, ToolUse::DefaultsRead, {u"read"_s, u"MobileMeAccounts"_s, u"Accounts"_s});
+    const std::optional<QString> devices = run(Tool::SystemProfiler, ToolUse::SystemProfiler, {u"SPBluetoothDataType"_s, u"-json"_s});
+    const std::optional<QString> backup = run(Tool::Tmutil, ToolUse::BackupDestinations, {u"destinationinfo"_s});
     return {
         {u"icloud"_s, account ? appleAccount(*account) : HandOverStatus{}},
         {u"bluetooth"_s, bluetooth(devices.value_or(QString()))},

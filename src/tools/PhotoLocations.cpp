@@ -51,8 +51,9 @@ void addSpotlightResults(const QString &folder, QSet<QString> &paths)
     const ProcessResult result = ProcessRunner::run(
         ToolPaths::path(Tool::Mdfind),
         {u"-onlyin"_s, folder, u"kMDItemLatitude == * && kMDItemContentTypeTree == \"public.image\""_s},
-        {.channels = ProcessRunner::Channels::Separate, .input = std::nullopt, .discardErr = true});
-    if (!result.started)
+        {.channels = ProcessRunner::Channels::Separate, .input = std::nullopt, .discardErr = true, .limit = ToolUse::Mdfind});
+    // A query cut short at its bound adds nothing, as one that could not start.
+    if (!result.ran())
         return;
     for (const QString &line : TextLines::split(result.out)) {
         if (!line.contains(u".photoslibrary/"))

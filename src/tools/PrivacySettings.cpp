@@ -19,10 +19,10 @@ using Kind = PrivacySetting::State::Kind;
 const QString kPrivacyPane = u"com.apple.settings.PrivacySecurity.extension"_s;
 constexpr qint64 kYear = 365;
 
-ProcessResult runMerged(Tool tool, const QStringList &arguments)
+ProcessResult runMerged(Tool tool, ToolUse use, const QStringList &arguments)
 {
     return ProcessRunner::run(ToolPaths::path(tool), arguments,
-                              {.channels = ProcessRunner::Channels::Merged, .input = std::nullopt, .discardErr = false});
+                              {.channels = ProcessRunner::Channels::Merged, .input = std::nullopt, .discardErr = false, .limit = use});
 }
 
 QString domainName(const std::optional<QString> &domain)
@@ -204,7 +204,11 @@ PrivacySettingsSource PrivacySettingsSource::live()
     return {
         QDir::homePath(),
         &PrivacySettings::preference,
-        [] { return PrivacySettings::fileVaultState(runMerged(Tool::Fdesetup, {u"status"_s}).out); },
+        []() -> std::optional<bool> {
+            const ProcessResult status = runMerged(Tool::Fdesetup, ToolUse::Fdesetup, {u"status"_s});
+            // Part of an answer is none.
+            return status.ran() ? PrivacySettings::fileVaultState(status.out) : std::nullopt;
+        },
         [](const QString &path) { return GuardedFile::read(path); },
     };
 }
@@ -239,11 +243,11 @@ bool apply(const PrivacySetting::Fix &fix)
     const auto *write = std::get_if<PrivacySetting::Write>(&fix);
     if (!write)
         return false;
-    runMerged(Tool::Defaults, {u"write"_s, domainName(write->domain), write->key, u"-bool"_s,
+    runMerged(Tool::Defaults, ToolUse::DefaultsWrite, {u"write"_s, domainName(write->domain), write->key, u"-bool"_s,
                                write->value ? u"true"_s : u"false"_s});
     // The Dock restarts whether or not the write took.
     if (write->restartDock)
-        runMerged(Tool::Killall, {u"Dock"_s});
+        runMerged(Tool::Killall, ToolUse::Killall, {u"Dock"_s});
     return asBool(preference(write->domain, write->key)) == write->value;
 }
 
@@ -256,7 +260,8 @@ std::optional<QVariant> preference(const std::optional<QString> &domain, const Q
 {
     // The export keeps each value's type, which the plain read loses.
     const ProcessResult result =
-        ProcessRunner::run(ToolPaths::path(Tool::Defaults), {u"export"_s, domainName(domain), u"-"_s});
+        ProcessRunner::run(ToolPaths::path(Tool::Defaults), {u"export"_s, domainName(domain), u"-"_s},
+                           ToolUse::DefaultsRead);
     if (!result.started || result.status != 0)
         return std::nullopt;
     const std::optional<QVariant> root = PropertyList::parse(result.out.toUtf8());

@@ -1,6 +1,5 @@
 #include "tools/RememberedAddresses.h"
 
-#include "cleanup/Cleaner.h"
 #include "platform/GuardedFile.h"
 #include "platform/ProcessRunner.h"
 #include "platform/TemporaryFolder.h"
@@ -71,7 +70,7 @@ std::optional<QList<RememberedAddress>> read(const QString &home)
     const ProcessResult result = ProcessRunner::run(
         ToolPaths::path(Tool::Sqlite3),
         {u"-init"_s, u"/dev/null"_s, u"-readonly"_s, u"-separator"_s, QString(kSeparator), copy, kQuery},
-        {.channels = ProcessRunner::Channels::Separate, .input = {}, .discardErr = true, .limit = Cleaner::sqliteLimit});
+        {.channels = ProcessRunner::Channels::Separate, .input = {}, .discardErr = true, .limit = ToolUse::SqliteRead});
     if (!result.started || result.crashed || result.status != 0)
         return std::nullopt;
     QList<RememberedAddress> addresses;

@@ -31,10 +31,10 @@ Updater::Updater(Setup setup, QObject *parent)
 
 Updater::~Updater() = default;
 
-Updater::ToolResult Updater::run(const QString &path, const QStringList &arguments)
+Updater::ToolResult Updater::run(const QString &path, const QStringList &arguments, ToolLimit limit)
 {
-    const ProcessResult result =
-        ProcessRunner::run(path, arguments, {.channels = ProcessRunner::Channels::Merged, .input = {}, .discardErr = false});
+    const ProcessResult result = ProcessRunner::run(
+        path, arguments, {.channels = ProcessRunner::Channels::Merged, .input = {}, .discardErr = false, .limit = limit});
     if (!result.started)
         return {1, result.error};
     return {result.status, result.out};
@@ -60,10 +60,11 @@ std::optional<Updater::Failure> Updater::verify(const QString &application)
         return notSigned;
     const ToolResult signature =
         run(ToolPaths::path(Tool::Codesign), {u"--verify"_s, u"--deep"_s, u"--strict"_s, u"--all-architectures"_s,
-                                              u"-R"_s, u'=' + signingRequirement.toString(), application});
+                                              u"-R"_s, u'=' + signingRequirement.toString(), application},
+            ToolUse::SignatureCheck);
     if (signature.status != 0)
         return notSigned;
-    if (run(ToolPaths::path(Tool::Spctl), {u"--assess"_s, u"--type"_s, u"execute"_s, application}).status != 0)
+    if (run(ToolPaths::path(Tool::Spctl), {u"--assess"_s, u"--type"_s, u"execute"_s, application}, ToolUse::SignatureCheck).status != 0)
         return Failure{Text::tr("macOS didn't accept the new version as notarized. Nothing was installed.")};
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Notify.h"
+#include "platform/ToolLimits.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -82,8 +83,9 @@ public:
     explicit Updater(Setup setup, QObject *parent = nullptr);
     ~Updater() override;
 
-    // Runs the tool at `path` to its end, blocking the calling thread. Never fails outward.
-    static ToolResult run(const QString &path, const QStringList &arguments);
+    // Runs the tool at `path` to its end or its bound, blocking the calling thread; one ended at
+    // its bound has a non-zero status. Never fails outward.
+    static ToolResult run(const QString &path, const QStringList &arguments, ToolLimit limit);
 
     // The one updater, made on first use. Main thread only.
     static Updater &shared();

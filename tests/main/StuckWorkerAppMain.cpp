@@ -1,8 +1,10 @@
-// The window application, quitting while one of its workers is stuck: "<sqlite3> <started file>".
-// It reads the remembered addresses through the given sqlite3 tool, closes its window once the
-// tool has made the file, and goes the application's way out.
+// The window application, quitting while one of its workers is stuck and an audit runs:
+// "<sqlite3> <audit script> <started file>...". It reads the remembered addresses through the
+// given sqlite3 tool and runs an audit with the given script, closes its window once every
+// started file is there, and goes the application's way out.
 #include "app/AppExit.h"
 #include "app/VellumarkApp.h"
+#include "audit/AuditRunner.h"
 #include "model/AuditModel.h"
 #include "platform/Defaults.h"
 #include "platform/ToolPaths.h"
@@ -15,6 +17,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -24,12 +27,13 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 3) {
-        std::fputs("usage: stuck_worker_app <sqlite3> <started file>\n", stderr);
+    if (arguments.size() < 4) {
+        std::fputs("usage: stuck_worker_app <sqlite3> <audit script> <started file>...\n", stderr);
         return 2;
     }
     ToolPaths::setOverride(Tool::Sqlite3, arguments.at(1));
-    const QString started = arguments.at(2);
+    AuditRunner::setScriptOverride(arguments.at(2));
+    const QStringList started = arguments.mid(3);
 
     // Past the splash and the welcome, so the main window is the only one.
     Defaults defaults(std::make_unique<QSettings>(QDir::home().filePath(u"defaults.ini"_s), QSettings::IniFormat));
@@ -39,9 +43,10 @@ int main(int argc, char **argv)
     auto vellumark = std::make_unique<VellumarkApp>(defaults, QStringList{u"vellumark"_s}, false);
     vellumark->launch();
     vellumark->model().loadRememberedAddresses();
+    vellumark->model().start();
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&poll, &started, window = vellumark->mainWindow()] {
-        if (!QFile::exists(started))
+        if (!std::all_of(started.cbegin(), started.cend(), [](const QString &file) { return QFile::exists(file); }))
             return;
         poll.stop();
         window->close();

@@ -1,6 +1,8 @@
 #include "platform/ProcessRunner.h"
 #include "platform/ToolPaths.h"
 #include "platform/SystemPaths.h"
+#include "fixtures/ProcessGone.h"
+#include "fixtures/ScaledToolLimits.h"
 #include "fixtures/WaitFor.h"
 
 #include <QFile>
@@ -8,13 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <csignal>
 #include <unistd.h>
 
 namespace {
 
-ProcessResult sh(const char *script, ProcessRunner::Options options = {})
+ProcessResult sh(const char *script,
+               ProcessRunner::Options options = {.channels = ProcessRunner::Channels::Separate, .input = {}, .discardErr = false, .limit = ToolUse::Ps})
 {
     return ProcessRunner::run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromUtf8(script)}, options);
 }
@@ -27,7 +28,7 @@ TEST(ProcessRunner, SeparatesOrMergesStreams)
     EXPECT_EQ(separate.out, QStringLiteral("out"));
     EXPECT_EQ(separate.err, QStringLiteral("err"));
 
-    const ProcessResult merged = sh("printf a; printf b >&2; printf c", {.channels = ProcessRunner::Channels::Merged, .input = {}, .discardErr = false});
+    const ProcessResult merged = sh("printf a; printf b >&2; printf c", {.channels = ProcessRunner::Channels::Merged, .input = {}, .discardErr = false, .limit = ToolUse::Ps});
     EXPECT_EQ(merged.out, QStringLiteral("abc"));
     EXPECT_TRUE(merged.err.isEmpty());
 }
@@ -35,7 +36,7 @@ TEST(ProcessRunner, SeparatesOrMergesStreams)
 TEST(ProcessRunner, ArgumentsNeverPassThroughAShell)
 {
     const ProcessResult result = ProcessRunner::run(QStringLiteral("/bin/echo"),
-                                                    {QStringLiteral("$(id); `id` 'a b'")});
+                                                    {QStringLiteral("$(id); `id` 'a b'")}, ToolUse::Ps);
     EXPECT_EQ(result.out, QStringLiteral("$(id); `id` 'a b'\n"));
 }
 
@@ -47,7 +48,7 @@ TEST(ProcessRunner, InvalidUtf8BecomesReplacementCharacters)
 
 TEST(ProcessRunner, MissingToolDoesNotStart)
 {
-    const ProcessResult result = ProcessRunner::run(QStringLiteral("/no/such/tool"), {});
+    const ProcessResult result = ProcessRunner::run(QStringLiteral("/no/such/tool"), {}, ToolUse::Ps);
     EXPECT_FALSE(result.started);
     EXPECT_NE(result.status, 0);
     EXPECT_FALSE(result.error.isEmpty());
@@ -64,20 +65,11 @@ TEST(ProcessRunner, CrashIsANonZeroStatus)
 TEST(ProcessRunner, InputIsWrittenAndClosed)
 {
     const ProcessResult result = ProcessRunner::run(QStringLiteral("/bin/cat"), {},
-                                                    {.channels = ProcessRunner::Channels::Separate, .input = QByteArray("piped"), .discardErr = false});
+                                                    {.channels = ProcessRunner::Channels::Separate, .input = QByteArray("piped"), .discardErr = false, .limit = ToolUse::Ps});
     EXPECT_EQ(result.out, QStringLiteral("piped"));
 }
 
-// Gone, or a zombie left for a parent that does not reap it.
-bool isGone(pid_t pid)
-{
-    if (::kill(pid, 0) == -1 && errno == ESRCH)
-        return true;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    return stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ");
-}
-
-TEST(ProcessRunner, ABoundedToolStillRunningAtItsLimitIsEndedWithWhatItStarted)
+TEST(ProcessRunner, AToolStillRunningAtItsLimitIsEndedWithWhatItStarted)
 {
     QTemporaryDir dir;
     const QString pidFile = dir.filePath(QStringLiteral("child"));
@@ -92,8 +84,8 @@ TEST(ProcessRunner, ABoundedToolStillRunningAtItsLimitIsEndedWithWhatItStarted)
     for (auto limit = std::chrono::milliseconds(200); !written.endsWith('\n'); limit *= 2) {
         ASSERT_LT(limit, waitCap) << "the script never got ready";
         QFile::remove(pidFile);
-        result = ProcessRunner::run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script},
-                                    {.channels = {}, .input = {}, .discardErr = false, .limit = limit});
+        const ScaledToolLimits scaled(ToolUse::Ps, limit);
+        result = ProcessRunner::run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, ToolUse::Ps);
         EXPECT_TRUE(result.started);
         EXPECT_TRUE(result.timedOut);
         EXPECT_NE(result.status, 0);
@@ -103,11 +95,10 @@ TEST(ProcessRunner, ABoundedToolStillRunningAtItsLimitIsEndedWithWhatItStarted)
 
     const auto child = static_cast<pid_t>(written.trimmed().toLongLong());
     ASSERT_GT(child, 0);
-    EXPECT_TRUE(waitFor([&] { return isGone(child); }));
+    EXPECT_TRUE(waitFor([&] { return processGone(child); }));
 
     const ProcessResult quick = ProcessRunner::run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf done")},
-                                                   {.channels = {}, .input = {}, .discardErr = false,
-                                                    .limit = std::chrono::minutes(1)});
+                                                   ToolUse::Ps);
     EXPECT_FALSE(quick.timedOut);
     EXPECT_EQ(quick.status, 0);
     EXPECT_EQ(quick.out, QStringLiteral("done"));

@@ -15,7 +15,7 @@ TEST(UpdaterRun, ReturnsStatusAndMergedOutput)
     };
     for (const Case &c : cases) {
         const Updater::ToolResult result =
-            Updater::run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromUtf8(c.script)});
+            Updater::run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromUtf8(c.script)}, ToolUse::SignatureCheck);
         EXPECT_EQ(result.status, c.status) << c.script;
         EXPECT_EQ(result.out, c.out) << c.script;
     }
@@ -23,7 +23,7 @@ TEST(UpdaterRun, ReturnsStatusAndMergedOutput)
 
 TEST(UpdaterRun, ToolThatCannotStartGivesStatusOneAndTheReason)
 {
-    const Updater::ToolResult result = Updater::run(QStringLiteral("/no/such/tool"), {QStringLiteral("status")});
+    const Updater::ToolResult result = Updater::run(QStringLiteral("/no/such/tool"), {QStringLiteral("status")}, ToolUse::SignatureCheck);
     EXPECT_EQ(result.status, 1);
     EXPECT_FALSE(result.out.isEmpty());
 }
@@ -31,7 +31,7 @@ TEST(UpdaterRun, ToolThatCannotStartGivesStatusOneAndTheReason)
 TEST(UpdaterRun, CrashIsANonZeroStatus)
 {
     const Updater::ToolResult result =
-        Updater::run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf before; kill -SEGV $$")});
+        Updater::run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf before; kill -SEGV $$")}, ToolUse::SignatureCheck);
     EXPECT_NE(result.status, 0);
     EXPECT_EQ(result.out, QStringLiteral("before"));
 }
