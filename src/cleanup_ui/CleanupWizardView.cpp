@@ -103,6 +103,8 @@ CleanupWizardView::CleanupWizardView(AuditModel &model, QWidget *parent)
 
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(16, 16, 16, 16);
+    // Buttons side by side stand apart as the platform spaces them, not touching as the column does.
+    footer->setSpacing(12);
     footer->addWidget(m_back);
     footer->addStretch(1);
     footer->addWidget(m_cancel);

@@ -36,7 +36,10 @@ LeftoverRow::LeftoverRow(AuditModel &model, const Leftover &leftover, QWidget *p
     auto *nameLine = new QHBoxLayout;
     nameLine->setSpacing(6);
     const QString name = leftover.appName.name.isEmpty() ? AppNames::guess(leftover.bundleID) : leftover.appName.name;
-    nameLine->addWidget(PlainLabel::make(name, Theme::TextStyle::Body, QFont::Medium), 0, Qt::AlignVCenter);
+    // Drawn from its top, where the row reads its baseline, not centred, which can round a pixel off.
+    QLabel *nameLabel = PlainLabel::make(name, Theme::TextStyle::Body, QFont::Medium);
+    nameLabel->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+    nameLine->addWidget(nameLabel, 0, Qt::AlignVCenter);
     if (leftover.appName.source == AppNames::Source::guessed) {
         auto *badge = new CapsuleBadge(Text::tr("name from its ID"), Theme::Color::Secondary);
         badge->setFont(Theme::font(Theme::TextStyle::Caption));

@@ -16,6 +16,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -28,6 +30,8 @@ namespace {
 
 constexpr qint64 maxHours = 72;
 constexpr qint64 maxDaysOrWeeks = 30;
+// The typed number's part of the field, left of the stepper's arrows.
+constexpr int numberWidth = 44;
 
 qint64 limit(Unit unit)
 {
@@ -62,6 +66,10 @@ public:
         update();
     }
 
+    // As wide as a short number with the arrows beside it, not as the longest number it could take.
+    QSize sizeHint() const override { return {numberWidth + stepperWidth(), QSpinBox::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
 protected:
     StepEnabled stepEnabled() const override
     {
@@ -74,6 +82,16 @@ protected:
     }
 
 private:
+    // How much of the box the style gives the arrows and the frame's far side.
+    int stepperWidth() const
+    {
+        QStyleOptionSpinBox option;
+        initStyleOption(&option);
+        option.rect = QRect(0, 0, 10 * numberWidth, QSpinBox::sizeHint().height());
+        const QRect up = style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, this);
+        return option.rect.width() - up.left();
+    }
+
     int m_limit = int(maxDaysOrWeeks);
 };
 
@@ -158,7 +176,7 @@ ScheduledCleanupView::ScheduledCleanupView(Defaults &defaults, Agent agent, Sche
     timing->setSpacing(8);
     timing->addWidget(PlainLabel::make(Text::tr("Run every")));
     m_every->setAlignment(Qt::AlignRight);
-    m_every->setMinimumWidth(44 + 24);
+    m_every->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_every->setAccessibleName(Text::tr("Run every"));
     timing->addWidget(m_every);
     m_unit->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -198,11 +216,10 @@ ScheduledCleanupView::ScheduledCleanupView(Defaults &defaults, Agent agent, Sche
     status->addWidget(m_lastRun);
     statusRow->addLayout(status, 1);
     statusRow->addWidget(m_switch, 0, Qt::AlignVCenter);
-    // No switch until the first answer says which one; its room is kept so nothing moves then.
+    // No switch while the agent's state is read; its room is kept so nothing moves then.
     QSizePolicy switchPolicy = m_switch->sizePolicy();
     switchPolicy.setRetainSizeWhenHidden(true);
     m_switch->setSizePolicy(switchPolicy);
-    m_switch->hide();
     column->addLayout(statusRow);
     connect(m_switch, &QPushButton::clicked, this, &ScheduledCleanupView::toggleAgent);
 
@@ -270,7 +287,7 @@ void ScheduledCleanupView::refresh()
     if (!m_on) {
         m_status->clear();
         m_lastRun->hide();
-        m_switch->setEnabled(false);
+        m_switch->hide();
     } else if (*m_on) {
         m_status->setText(onText(m_schedule));
         Theme::setTextColor(m_status, Theme::Color::Green);

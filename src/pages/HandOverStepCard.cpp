@@ -85,9 +85,11 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::color(Theme::Color::Green));
         painter.drawEllipse(rect());
-        QRectF mark(0, 0, kBadgeFontPixels, kBadgeFontPixels);
+        // The check mark as a bold symbol of the number's size.
+        const int side = Symbols::side(kBadgeFontPixels);
+        QRectF mark(0, 0, side, side);
         mark.moveCenter(QRectF(rect()).center());
-        Symbols::render(painter, u"checkmark", mark, Theme::color(Theme::Color::White));
+        Symbols::render(painter, u"checkmark", mark, Theme::color(Theme::Color::White), QFont::Bold);
     }
 
 private:

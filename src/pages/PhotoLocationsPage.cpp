@@ -160,6 +160,7 @@ void PhotoLocationsPage::refreshBanner()
             const qreal shownPart = std::clamp(from + (to - from) * progress, 0.0, 1.0);
             m_bannerOpacity->setOpacity(shownPart);
             m_bannerSlot->setMaximumHeight(qRound(full * shownPart));
+            layOutNow(m_bannerSlot);
         },
         [this] {
             m_banner->setVisible(m_bannerShown);

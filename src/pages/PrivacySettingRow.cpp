@@ -57,6 +57,8 @@ PrivacySettingRow::PrivacySettingRow(AuditModel &model, const PrivacySetting &se
     top->addWidget(PlainLabel::wrapping(setting.title, std::nullopt, QFont::Medium), 1);
     top->addSpacing(kMinimumGap);
     Theme::setTextColor(m_state, Theme::Color::Secondary);
+    // Drawn from its top as the title is, not centred, which can round a pixel lower.
+    m_state->setAlignment(Qt::AlignTrailing | Qt::AlignTop);
     top->addWidget(m_state);
     content()->addLayout(top);
 

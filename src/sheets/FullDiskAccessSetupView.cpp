@@ -1,5 +1,6 @@
 #include "sheets/FullDiskAccessSetupView.h"
 
+#include "widgets/BaselineRow.h"
 #include "widgets/FigureLabel.h"
 #include "widgets/PlainLabel.h"
 #include "widgets/Spinner.h"
@@ -47,6 +48,7 @@ public:
     explicit StepBadge(qint64 number)
         : m_text(Text::fill(Text::tr("%lld"), {number}))
     {
+        setObjectName(QStringLiteral("stepBadge"));
         setFixedSize(badgeSide, badgeSide);
         setFont(Theme::font(Theme::TextStyle::Callout, QFont::DemiBold));
     }
@@ -60,10 +62,11 @@ protected:
         painter.setBrush(Theme::color(Theme::Color::QuaternaryFill));
         painter.drawEllipse(rect());
         painter.setPen(Theme::color(Theme::Color::Primary));
-        // Digits in equal cells, as every figure of the kit.
+        // Digits in equal cells, as every figure of the kit; the baseline is on whole pixels where
+        // the row reads it.
         const QFontMetrics metrics = fontMetrics();
         const QPointF origin((width() - FigureLabel::textWidth(metrics, m_text)) / 2.0,
-                             (height() - metrics.height()) / 2.0 + metrics.ascent());
+                             (height() - metrics.height()) / 2 + metrics.ascent());
         FigureLabel::draw(painter, origin, m_text);
     }
 
@@ -75,10 +78,11 @@ QWidget *stepRow(qint64 number, const Step &step)
 {
     const QString product = AppInfo::productName.toString();
     auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
+    // The number stands on the first line of the step's text.
+    auto *layout = new BaselineRow(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    layout->addWidget(new StepBadge(number), 0, Qt::AlignTop);
+    layout->addWidget(new StepBadge(number));
 
     auto *column = new QVBoxLayout;
     column->setSpacing(6);

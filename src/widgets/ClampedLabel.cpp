@@ -1,6 +1,14 @@
 #include "widgets/ClampedLabel.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -76,6 +84,15 @@ void ClampedLabel::clamp()
     const QString shown = clamped(width());
     if (shown != text())
         setText(shown);
+    // Where the cut lies: what the shown text keeps of the whole one at either end.
+    const qsizetype most = shown == m_full ? shown.size()
+                                           : std::min(std::max<qsizetype>(shown.size() - 1, 0), m_full.size());
+    m_head = 0;
+    while (m_head < most && shown.at(m_head) == m_full.at(m_head))
+        ++m_head;
+    m_tail = 0;
+    while (m_head + m_tail < most && shown.at(shown.size() - 1 - m_tail) == m_full.at(m_full.size() - 1 - m_tail))
+        ++m_tail;
     if (!m_help.isEmpty())
         setToolTip(m_help);
     else
@@ -109,4 +126,64 @@ QString ClampedLabel::clamped(int width) const
             high = middle - 1;
     }
     return m_full.first(low) + u"…"_s;
+}
+
+QString ClampedLabel::selectedFullText() const
+{
+    if (!hasSelectedText())
+        return {};
+    const QString shown = text();
+    const qsizetype start = selectionStart();
+    const qsizetype end = start + selectedText().size();
+    if (shown == m_full)
+        return m_full.mid(start, end - start);
+    // A position in the shown text as one in the whole: past the ellipsis it counts from the end; a
+    // selection that takes in any of the ellipsis takes in all that was cut.
+    const qsizetype mark = shown.size() - m_head - m_tail;
+    const auto whole = [&](qsizetype at, bool isEnd) {
+        if (at <= m_head)
+            return at;
+        if (at >= m_head + mark)
+            return at - m_head - mark + m_full.size() - m_tail;
+        return isEnd ? m_full.size() - m_tail : m_head;
+    };
+    const qsizetype from = whole(start, false);
+    return m_full.mid(from, whole(end, true) - from);
+}
+
+void ClampedLabel::copy() const
+{
+    if (hasSelectedText())
+        QGuiApplication::clipboard()->setText(selectedFullText());
+}
+
+void ClampedLabel::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy) && hasSelectedText()) {
+        copy();
+        event->accept();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+// The label's own menu, whose Copy would take the shown text.
+void ClampedLabel::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!(textInteractionFlags() & Qt::TextSelectableByMouse)) {
+        QLabel::contextMenuEvent(event);
+        return;
+    }
+    QMenu menu(this);
+    QAction *copyAction = menu.addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"), this,
+                                         &ClampedLabel::copy);
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setEnabled(hasSelectedText());
+    menu.addSeparator();
+    QAction *all = menu.addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"), this,
+                                  [this] { setSelection(0, int(text().size())); });
+    all->setShortcut(QKeySequence::SelectAll);
+    all->setEnabled(!text().isEmpty());
+    menu.exec(event->globalPos());
+    event->accept();
 }

@@ -19,3 +19,11 @@ ScrollPage::ScrollPage(const QString &title, const QString &systemImage, Theme::
     m_layout->addStretch(1);
     PageColumn::frame(this, column);
 }
+
+void ScrollPage::layOutNow(QWidget *changed)
+{
+    for (QWidget *level = changed->parentWidget(); level && level != viewport(); level = level->parentWidget()) {
+        if (QLayout *layout = level->layout())
+            layout->activate();
+    }
+}

@@ -26,6 +26,11 @@ public:
     QWidget *content() const { return m_content; }
 
 protected:
+    // Lays out the column from `changed` outwards at once. A size changed in an animation frame
+    // otherwise reaches the column a posted request per level later, and the page squeezes what
+    // stands beside it in the frames between.
+    void layOutNow(QWidget *changed);
+
     // The column's stack: the header, the content and a stretch that keeps them at the top.
     QVBoxLayout *column() const { return m_layout; }
 

@@ -56,10 +56,12 @@ void SymbolLabel::changeEvent(QEvent *event)
         fitSymbol();
 }
 
-// The symbol takes the height of the first line, so it sits beside it as the text grows.
+// The symbol takes the height of the first line, so it sits beside it as the text grows, and the
+// text's weight.
 void SymbolLabel::fitSymbol()
 {
     const QFontMetrics fm(m_text->font());
     m_symbol->setSymbolSize(fm.height() - 2);
     m_symbol->setFixedHeight(fm.height());
+    m_symbol->setWeight(QFont::Weight(m_text->font().weight()));
 }

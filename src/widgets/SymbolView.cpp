@@ -89,7 +89,15 @@ void SymbolView::setSymbolSize(int pixels)
 
 void SymbolView::setTextStyle(Theme::TextStyle style)
 {
-    setSymbolSize(qRound(Theme::pixelSize(style) * 4.0 / 3.0));
+    setSymbolSize(Symbols::side(Theme::pixelSize(style)));
+}
+
+void SymbolView::setWeight(QFont::Weight weight)
+{
+    if (weight == m_weight)
+        return;
+    m_weight = weight;
+    update();
 }
 
 void SymbolView::setSlotWidth(int pixels)
@@ -125,7 +133,7 @@ void SymbolView::draw(QPainter &painter, const QString &name, qreal scale, qreal
     const QColor color = m_color ? Theme::color(*m_color)
                                  : palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                                                    foregroundRole());
-    const QPixmap pixmap = Symbols::pixmap(name, QSize(m_size, m_size), color, devicePixelRatioF());
+    const QPixmap pixmap = Symbols::pixmap(name, QSize(m_size, m_size), color, devicePixelRatioF(), m_weight);
     const qreal side = m_size * std::max(scale, 0.0);
     painter.drawPixmap(QRectF((width() - side) / 2, (height() - side) / 2, side, side), pixmap, pixmap.rect());
 }

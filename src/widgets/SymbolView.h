@@ -30,6 +30,9 @@ public:
     // Sizes the symbol as a symbol set in the text style: the set draws inside a margin, so its box
     // is a third larger than the text.
     void setTextStyle(Theme::TextStyle style);
+    // Draws the symbol as in a font of this weight: bolder or lighter lines.
+    void setWeight(QFont::Weight weight);
+    QFont::Weight weight() const { return m_weight; }
     // Widens the slot the symbol is centred in, so symbols of different shapes line up.
     void setSlotWidth(int pixels);
 
@@ -49,5 +52,6 @@ private:
     std::optional<Theme::Color> m_color;
     qreal m_opacity = 1.0;
     int m_size = 16;
+    QFont::Weight m_weight = QFont::Normal;
     int m_slot = 0;
 };

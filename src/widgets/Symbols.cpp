@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 
 #include <array>
@@ -136,8 +137,16 @@ QString resourcePath(const Row &row)
     return u":/icons/"_s + QString::fromUtf16(row.file) + u".svg"_s;
 }
 
-// The set draws in "currentColor"; the colour is written into the source before rendering.
-QByteArray tintedSource(const Row &row, const QColor &color)
+// The set's lines at the regular weight are as wide as drawn; a bold symbol's half as wide again,
+// a light one's thinner, in step with the weight.
+double strokeScale(QFont::Weight weight)
+{
+    return 1.0 + (int(weight) - int(QFont::Normal)) / 600.0;
+}
+
+// The set draws in "currentColor"; the colour and the weight's line widths are written into the
+// source before rendering.
+QByteArray tintedSource(const Row &row, const QColor &color, QFont::Weight weight)
 {
     static QHash<QString, QByteArray> sources;
     const QString path = resourcePath(row);
@@ -151,6 +160,19 @@ QByteArray tintedSource(const Row &row, const QColor &color)
     if (row.solid)
         svg.replace("fill=\"none\"", "fill=\"currentColor\"");
     svg.replace("currentColor", rgb);
+    if (weight != QFont::Normal) {
+        static const QRegularExpression stroke(u"stroke-width=\"([0-9.]+)\""_s);
+        QString text = QString::fromUtf8(svg);
+        QString scaled;
+        qsizetype from = 0;
+        for (const QRegularExpressionMatch &match : stroke.globalMatch(text)) {
+            scaled += QStringView(text).sliced(from, match.capturedStart() - from);
+            scaled += u"stroke-width=\"%1\""_s.arg(match.captured(1).toDouble() * strokeScale(weight));
+            from = match.capturedEnd();
+        }
+        scaled += QStringView(text).sliced(from);
+        svg = scaled.toUtf8();
+    }
     return svg;
 }
 
@@ -211,9 +233,14 @@ QStringList names()
     return list;
 }
 
-void render(QPainter &painter, QStringView name, const QRectF &rect, const QColor &color)
+int side(qreal pixelSize)
 {
-    QSvgRenderer renderer(tintedSource(rowFor(name), color));
+    return qRound(pixelSize * 4.0 / 3.0);
+}
+
+void render(QPainter &painter, QStringView name, const QRectF &rect, const QColor &color, QFont::Weight weight)
+{
+    QSvgRenderer renderer(tintedSource(rowFor(name), color, weight));
     if (!renderer.isValid())
         return;
     painter.save();
@@ -223,10 +250,10 @@ void render(QPainter &painter, QStringView name, const QRectF &rect, const QColo
     painter.restore();
 }
 
-QPixmap pixmap(QStringView name, const QSize &size, const QColor &color, qreal devicePixelRatio)
+QPixmap pixmap(QStringView name, const QSize &size, const QColor &color, qreal devicePixelRatio, QFont::Weight weight)
 {
-    const QString key = u"symbol:%1:%2:%3x%4@%5"_s.arg(name, color.name(QColor::HexArgb))
-                            .arg(size.width()).arg(size.height()).arg(devicePixelRatio);
+    const QString key = u"symbol:%1:%2:%3x%4@%5:%6"_s.arg(name, color.name(QColor::HexArgb))
+                            .arg(size.width()).arg(size.height()).arg(devicePixelRatio).arg(int(weight));
     QPixmap cached;
     if (QPixmapCache::find(key, &cached))
         return cached;
@@ -235,7 +262,7 @@ QPixmap pixmap(QStringView name, const QSize &size, const QColor &color, qreal d
     pm.fill(Qt::transparent);
     QPainter painter(&pm);
     painter.setRenderHint(QPainter::Antialiasing);
-    render(painter, name, QRectF(QPointF(0, 0), QSizeF(size)), color);
+    render(painter, name, QRectF(QPointF(0, 0), QSizeF(size)), color, weight);
     painter.end();
     QPixmapCache::insert(key, pm);
     return pm;

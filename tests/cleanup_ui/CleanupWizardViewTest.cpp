@@ -82,6 +82,11 @@ protected:
         }
         return nullptr;
     }
+    // The room between two buttons of the footer that stand side by side.
+    static int gap(const QPushButton *left, const QPushButton *right)
+    {
+        return right->geometry().left() - left->geometry().right() - 1;
+    }
     static WizardCheckStep *checkStep(CleanupWizardView &wizard)
     {
         return qobject_cast<WizardCheckStep *>(wizard.stepView());
@@ -357,6 +362,7 @@ TEST_F(CleanupWizardViewTest, WalksEveryStepOnTheHomeKitAndTheChosenTracesAreGon
     ASSERT_TRUE(waitFor([this] { return !model.isFindingLeftovers(); }));
     EXPECT_EQ(wizard->indicator()->current(), 0);
     EXPECT_FALSE(wizard->indicator()->isReached(3));
+    EXPECT_EQ(gap(wizard->cancelButton(), wizard->nextButton()), 12);
     shoot(*wizard, u"1-choose"_s);
 
     // Only the browsers; of them, two plans by hand.
@@ -383,6 +389,7 @@ TEST_F(CleanupWizardViewTest, WalksEveryStepOnTheHomeKitAndTheChosenTracesAreGon
     EXPECT_EQ(confirm->tiles().at(0)->caption(), u"things to clear"_s);
     EXPECT_NE(confirm->tiles().at(2)->value(), u"0"_s) << "the history's entries";
     EXPECT_TRUE(wizard->clearButton()->isEnabled());
+    EXPECT_EQ(gap(wizard->cancelButton(), wizard->clearButton()), 12);
     shoot(*wizard, u"3-confirm"_s);
 
     wizard->clearButton()->click();

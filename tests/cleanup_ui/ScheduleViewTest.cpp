@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QThread>
 
 #include <atomic>
@@ -191,23 +193,64 @@ TEST_F(ScheduleViewTest, TheStatusIsReadOffTheWindowsThread)
         asked = true;
         while (!answer)
             QThread::yieldCurrentThread();
-        return true;
+        return on.load();
     };
     const auto answerAtLast = qScopeGuard([&] {
         answer = true;
         waitForWorkers();
     });
+    on = true;
     ScheduledCleanupView editor(defaults, slow, Session::Real);
     editor.show();
     ASSERT_TRUE(waitFor([&] { return asked.load(); }));
     EXPECT_TRUE(editor.isReadingStatus());
     EXPECT_EQ(editor.statusLabel()->text(), QString());
     EXPECT_FALSE(editor.switchButton()->isVisible());
+    const QRect room = editor.switchButton()->geometry();
     answer = true;
     ASSERT_TRUE(read(editor));
     EXPECT_EQ(editor.statusLabel()->text(), u"On: every week, after 10:00."_s);
     EXPECT_EQ(editor.switchButton()->text(), u"Turn Off"_s);
     EXPECT_TRUE(editor.switchButton()->isVisible());
+
+    // Read again after Turn Off: no switch meanwhile, as on opening, and nothing else moves.
+    asked = false;
+    answer = false;
+    const QRect status = editor.statusLabel()->geometry();
+    editor.switchButton()->click();
+    ASSERT_TRUE(waitFor([&] { return asked.load(); }));
+    EXPECT_TRUE(editor.isReadingStatus());
+    EXPECT_FALSE(editor.switchButton()->isVisible()) << editor.switchButton()->text().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor.statusLabel()->geometry().top(), status.top());
+    answer = true;
+    ASSERT_TRUE(read(editor));
+    EXPECT_EQ(editor.statusLabel()->text(), u"Off."_s);
+    EXPECT_EQ(editor.switchButton()->text(), u"Turn On"_s);
+    EXPECT_TRUE(editor.switchButton()->isVisible());
+    EXPECT_EQ(editor.switchButton()->y(), room.y());
+}
+
+// The number field is as wide as a short number beside its arrows, whatever numbers it may take.
+TEST_F(ScheduleViewTest, TheNumberFieldIsNarrowBesideItsStepper)
+{
+    ScheduledCleanupView editor(defaults, agent(), Session::Real);
+    editor.resize(700, editor.sizeHint().height());
+    editor.show();
+    ASSERT_TRUE(read(editor));
+    QSpinBox *field = editor.everyField();
+    QStyleOptionSpinBox option;
+    option.initFrom(field);
+    option.rect = field->rect();
+    option.frame = field->hasFrame();
+    option.buttonSymbols = field->buttonSymbols();
+    option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp
+                         | QStyle::SC_SpinBoxDown;
+    const QRect up = field->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, field);
+    EXPECT_EQ(up.left(), 44) << "field " << field->width() << " wide";
+    // Still room for the largest number of days or weeks.
+    const QRect number = field->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, field);
+    EXPECT_GE(number.width(), field->fontMetrics().horizontalAdvance(u"30"_s));
 }
 
 TEST_F(ScheduleViewTest, RefusalStaysThroughTurnOffAndStatusShowsTheLastRun)

@@ -244,6 +244,7 @@ TEST_F(PhotoLocationsPageTest, TheBannersArrivalFrameByFrame)
     banner->pause();
     // What stands below the banner slides down with it rather than jumping to its place.
     const QWidget *slot = page->banner()->parentWidget();
+    const int zoneHeight = page->dropZone()->height();
     int lastHeight = -1;
     for (const int ms : {0, 60, 120, 200, 320, banner->duration()}) {
         banner->setCurrentTime(ms);
@@ -257,6 +258,8 @@ TEST_F(PhotoLocationsPageTest, TheBannersArrivalFrameByFrame)
         }
         EXPECT_GE(height, lastHeight);
         lastHeight = height;
+        // The drop zone above keeps its height while the slot grows.
+        EXPECT_EQ(page->dropZone()->height(), zoneHeight) << ms << " ms";
         EXPECT_TRUE(page->grab(QRect(0, 0, 800, 420)).toImage().save(QDir(folder).filePath(u"banner-%1ms.png"_s.arg(ms, 3, 10, QChar(u'0')))));
     }
     EXPECT_TRUE(page->banner()->isVisible());

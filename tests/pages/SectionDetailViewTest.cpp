@@ -1,11 +1,14 @@
 #include "pages/SectionDetailView.h"
+#include "fixtures/KeyTyping.h"
 #include "fixtures/ScreenshotFixture.h"
 #include "pages/FindingCard.h"
 #include "widgets/ClampedLabel.h"
 #include "widgets/PageHeader.h"
 #include "widgets/SymbolLabel.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
@@ -267,6 +270,52 @@ TEST(FindingCard, ThePathIsSelectableAndHelpsWithTheFullPath)
     EXPECT_GT(mark, 1) << cut.toStdString();
     EXPECT_LT(mark, cut.size() - 2) << cut.toStdString();
     EXPECT_TRUE(full.startsWith(cut.first(mark)) && full.endsWith(cut.mid(mark + 1))) << cut.toStdString();
+}
+
+// Selecting a cut text and copying it gives the text as it stood before the cut: the path from
+// "~", an item's whole text; a selection that stops short of the ellipsis gives just that part.
+TEST(FindingCard, CopyingACutTextGivesTheTextBeforeTheCut)
+{
+    Finding value = finding(0, 0);
+    value.path = QDir::homePath() + u"/Library/Application Support/Google/Chrome/Default/Extensions"_s;
+    const QString longText = QStringList(40, u"a long item text that goes on"_s).join(u' ');
+    value.items.append({QUuid::createUuid(), u"1"_s, longText, {}});
+    FindingCard card(value);
+    card.resize(240, card.heightForWidth(240));
+    card.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(card.itemRows().size(), 1);
+    struct Case
+    {
+        const char *name;
+        QLabel *label;
+        QString whole;
+    };
+    const Case cases[] = {
+        {"path", card.pathLabel(), u"~/Library/Application Support/Google/Chrome/Default/Extensions"_s},
+        {"item", card.itemRows().first()->textLabel(), longText},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QLabel *label = c.label;
+        const QString shown = label->text();
+        const qsizetype mark = shown.indexOf(u"…"_s);
+        ASSERT_GT(mark, 0) << "cut: " << shown.toStdString();
+        QGuiApplication::clipboard()->clear();
+        label->setSelection(0, int(shown.size()));
+        KeyTyping::copy(label);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.whole);
+        // From the second character over the ellipsis and the character after it, if any.
+        const qsizetype end = std::min(mark + 2, shown.size());
+        label->setSelection(1, int(end - 1));
+        KeyTyping::copy(label);
+        const qsizetype keptAfter = shown.size() - mark - 1;
+        const qsizetype upTo = c.whole.size() - keptAfter + (end - mark - 1);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.whole.mid(1, upTo - 1));
+        label->setSelection(0, int(mark));
+        KeyTyping::copy(label);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), shown.first(mark));
+    }
 }
 
 using SectionDetailScreenshot = ScreenshotFixture;

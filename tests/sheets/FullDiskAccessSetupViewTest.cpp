@@ -1,6 +1,8 @@
+#include "fixtures/Baselines.h"
 #include "fixtures/WaitFor.h"
 #include "sheets/FullDiskAccessSetupView.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -90,6 +92,21 @@ TEST_F(AccessSheet, DoneBeforeTheCloseDelayClosesOnce)
     ASSERT_TRUE(runTimersDueWithin(60ms));
     EXPECT_EQ(closings, 1) << "the pending close has no effect";
     EXPECT_EQ(auditRequests, 1);
+}
+
+// Each step's number stands on the first line of the step's text, also where the text wraps.
+TEST_F(AccessSheet, EachStepsNumberStandsOnTheFirstLineOfItsText)
+{
+    auto sheet = present({.poll = 1h, .closeDelay = 1h});
+    QCoreApplication::processEvents();
+    const QList<QWidget *> badges = sheet->findChildren<QWidget *>(QStringLiteral("stepBadge"));
+    ASSERT_EQ(badges.size(), 3);
+    for (QWidget *badge : badges) {
+        const QList<QLabel *> texts = badge->parentWidget()->findChildren<QLabel *>();
+        ASSERT_EQ(texts.size(), 1);
+        SCOPED_TRACE(texts.first()->text().toStdString());
+        expectOneBaseline({texts.first(), badge}, sheet.get());
+    }
 }
 
 } // namespace
