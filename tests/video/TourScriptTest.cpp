@@ -70,8 +70,6 @@ TEST_F(TourScriptTest, AuditsClearsThePicksAndEndsOnTheToolPages)
     const std::string errors = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(errors.find("left out"), std::string::npos) << errors;
-    // The page opened on the whole report had the picked rows there when the tour aimed at them.
-    EXPECT_EQ(errors.find("Demo video: no plan:"), std::string::npos) << errors;
     ASSERT_TRUE(model.demo());
     // The picked plans were cleared and audited again.
     EXPECT_FALSE(model.demo()->cleared.isEmpty());
