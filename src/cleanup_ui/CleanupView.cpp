@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -30,6 +32,8 @@ namespace {
 // on each turn of the event loop, so the window keeps drawing while a full report comes in.
 constexpr qsizetype kFirstRows = 8;
 constexpr qsizetype kRowsPerTurn = 4;
+// New rows in one card from which showing the card anew costs less than showing each row.
+constexpr qsizetype kShownWithCard = 3;
 
 // The plans of the groups in order: those of the report they were grouped from.
 QList<CleanupPlan> plansOf(const QList<CleanupOptions::PlanGroup> &groups)
@@ -195,18 +199,18 @@ void CleanupView::placeRows(qsizetype budget)
         place(m_groupsLayout, card->card, cardIndex++);
 
         int rowIndex = 1;  // after the header
-        // A row shown on its own lays out the whole page again before it shows: new rows are shown
-        // with their card instead, unless the user is on the card.
-        bool hidden = false;
+        // A row shown on its own lays the page out again before it shows: several new rows are
+        // shown with their card instead, unless the user is on the card.
+        const qsizetype fresh = std::min<qsizetype>(budget, std::count_if(group.plans.cbegin(), group.plans.cend(),
+            [this](const CleanupPlan &plan) { return !m_rows.contains(plan.title); }));
+        if (fresh >= kShownWithCard && card->card->isVisible()
+            && !card->card->isAncestorOf(QApplication::focusWidget()))
+            card->card->hide();
         for (const CleanupPlan &plan : group.plans) {
             PlanRow *row = m_rows.value(plan.title);
             if (row) {
                 row->setPlan(plan);
             } else if (budget > 0) {
-                if (!hidden && card->card->isVisible() && !card->card->isAncestorOf(QApplication::focusWidget())) {
-                    card->card->hide();
-                    hidden = true;
-                }
                 row = makeRow(plan);
                 --budget;
             } else {
