@@ -113,8 +113,10 @@ CleanupView::CleanupView(AuditModel &model, QWidget *parent)
 
     for (auto changed : {&AuditModel::sectionsChanged, &AuditModel::editorWorkspacesChanged,
                          &AuditModel::isRunningChanged, &AuditModel::isCleaningChanged,
-                         &AuditModel::freeSpaceNowChanged, &AuditModel::cleanupSelectionChanged})
+                         &AuditModel::freeSpaceNowChanged})
         connect(&model, changed, this, &CleanupView::refresh);
+    // A tick changes no plan: the plans on show stay as they are.
+    connect(&model, &AuditModel::cleanupSelectionChanged, this, &CleanupView::showSelection);
     refresh();
 }
 
@@ -145,17 +147,24 @@ void CleanupView::refresh()
 
     // The plans are worked out once here; the figures and the groups all come from this reading.
     const QList<CleanupOptions::PlanGroup> groups = m_model.cleanupPlanGroups();
-    const QList<CleanupPlan> plans = plansOf(groups);
-    const qint64 reclaimable = CleanupOptions::reclaimable(plans);
+    const qint64 reclaimable = CleanupOptions::reclaimable(plansOf(groups));
     m_freed->setValue(reclaimable <= 0 ? Text::tr("None", "No space could be freed") : ByteCount::format(reclaimable));
     m_free->setVisible(m_model.freeSpaceNow().has_value());
     if (m_model.freeSpaceNow())
         m_free->setValue(ByteCount::format(*m_model.freeSpaceNow()));
-    m_chosen->setValue(Text::fill(Text::tr("%lld of %lld", "How many of the clean-ups are chosen, such as 3 of 12"),
-                                  {qint64(m_model.cleanupSelection().size()), qint64(plans.size())}));
 
     showGroups(groups);
     m_spinner->setVisible(m_model.isCleaning());
+    showSelection();
+}
+
+void CleanupView::showSelection()
+{
+    qsizetype offered = 0;
+    for (const CleanupOptions::PlanGroup &group : std::as_const(m_shown))
+        offered += group.plans.size();
+    m_chosen->setValue(Text::fill(Text::tr("%lld of %lld", "How many of the clean-ups are chosen, such as 3 of 12"),
+                                  {qint64(m_model.cleanupSelection().size()), qint64(offered)}));
     m_review->setEnabled(!m_model.cleanupSelection().isEmpty() && !m_model.isCleaning() && !m_model.isRunning());
     showTicks();
 }

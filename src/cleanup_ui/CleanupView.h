@@ -58,6 +58,8 @@ private:
     void placeRows(qsizetype budget);
     PlanRow *makeRow(const CleanupPlan &plan);
     GroupCard makeCard(const QString &section);
+    // The chosen figure, "Review…" and the ticks, for the plans on show.
+    void showSelection();
     void showTicks();
 
     AuditModel &m_model;
