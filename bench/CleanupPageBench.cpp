@@ -99,12 +99,12 @@ struct Window
     CleanupView *page() const { return window.findChild<CleanupView *>(); }
     CheckRow *row(const QString &title) const { return page() ? page()->row(title) : nullptr; }
 
-    // Turns the event loop until the editor's plan is on the page, then a little longer for
-    // what follows it to settle; false when it never shows.
+    // Turns the event loop until the editor's plan is on the page and every row is made, then a
+    // little longer for what follows to settle; false when the plan never shows.
     bool settle(int ms) const
     {
         const QDeadlineTimer deadline(60'000);
-        while (!row(kEditorPlan) && !deadline.hasExpired())
+        while ((!row(kEditorPlan) || page()->isMakingRows()) && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         turn(ms);
         return row(kEditorPlan) != nullptr;
