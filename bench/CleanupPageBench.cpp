@@ -1,7 +1,8 @@
 // The Clean Up page over a report that offers every plan, audited from the kit's Mac-like home
 // whose VS Code keeps state for 2,000 projects (one in four of them deleted): the main thread's
-// longest stall while a report arrives and the page settles, and when a plan is ticked. Each
-// iteration's time is that stall.
+// longest stall while a report arrives and the page settles, while the real audit streams in, and
+// when a plan is ticked. Each iteration's time is that stall.
+#include "audit/AuditRunner.h"
 #include "cleanup_ui/CleanupView.h"
 #include "window/MainWindow.h"
 #include "model/AuditModel.h"
@@ -80,35 +81,41 @@ const Setting &setting()
     return *made;
 }
 
-// A shown window on the Clean Up page, with the report once `report` is true.
+// A shown window on `selection`, the Clean Up page unless told.
 struct Window
 {
     Defaults defaults;
     AuditModel model{defaults};
     MainWindow window{model};
 
-    explicit Window(const Setting &setting)
+    explicit Window(const Setting &setting, const QString &selection = u"cleanup"_s)
         : defaults(std::make_unique<QSettings>(setting.work.filePath(u"defaults.ini"_s), QSettings::IniFormat))
     {
         window.show();
-        model.setSelection(u"cleanup"_s);
+        model.setSelection(selection);
         QCoreApplication::processEvents();
     }
 
     CleanupView *page() const { return window.findChild<CleanupView *>(); }
     CheckRow *row(const QString &title) const { return page() ? page()->row(title) : nullptr; }
 
-    // Turns the event loop until the editor's plan is on the page, then a little longer for
-    // what follows it to settle; false when it never shows.
+    // Turns the event loop until the editor's plan is on the page and every row is made, then a
+    // little longer for what follows to settle; false when the plan never shows.
     bool settle(int ms) const
     {
         const QDeadlineTimer deadline(60'000);
-        while (!row(kEditorPlan) && !deadline.hasExpired())
+        while ((!row(kEditorPlan) || page()->isMakingRows()) && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        turn(ms);
+        return row(kEditorPlan) != nullptr;
+    }
+
+    // Turns the event loop for `ms`.
+    static void turn(int ms)
+    {
         const QDeadlineTimer after(ms);
         while (!after.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        return row(kEditorPlan) != nullptr;
     }
 };
 
@@ -129,6 +136,33 @@ void CleanupPageReportChange(benchmark::State &state)
     }
 }
 
+// The real audit of the same home streams into a window open on `selection`, as after every
+// clean-up started on the page; the overview is the same stream on a page that lists no plans.
+void CleanupPageStreamedAudit(benchmark::State &state, const QString &selection)
+{
+    const Setting &shared = setting();
+    AuditRunner::setScriptOverride(QStringLiteral(VELLUMARK_SOURCE_DIR "/resources/mac-cairn-watch.sh"));
+    for (auto _ : state) {
+        Window window(shared, selection);
+        StallClock clock;
+        window.model.start();
+        const QDeadlineTimer deadline(120'000);
+        while ((!window.model.runTask() || !window.model.runTask()->isFinished() || window.model.isRunning())
+               && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        const bool onPage = selection == u"cleanup";
+        if (!onPage)
+            Window::turn(200);
+        const bool whole = window.model.sections().size() == shared.sections.size() && (!onPage || window.settle(200));
+        state.SetIterationTime(double(clock.worst()) / 1000);
+        if (!whole) {
+            state.SkipWithError("the audit did not reach the window whole");
+            break;
+        }
+    }
+    AuditRunner::setScriptOverride({});
+}
+
 // A plan ticked and unticked on the page.
 void CleanupPageTick(benchmark::State &state)
 {
@@ -142,9 +176,7 @@ void CleanupPageTick(benchmark::State &state)
     for (auto _ : state) {
         StallClock clock;
         window.row(kTicked)->box()->click();
-        const QDeadlineTimer after(50);
-        while (!after.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        Window::turn(50);
         state.SetIterationTime(double(clock.worst()) / 1000);
     }
     state.counters["plans"] = double(window.model.cleanupPlans().size());
@@ -157,6 +189,10 @@ double fewest(const std::vector<double> &times)
 
 BENCHMARK(CleanupPageReportChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)
     ->ComputeStatistics("min", fewest);
+BENCHMARK_CAPTURE(CleanupPageStreamedAudit, cleanup, u"cleanup"_s)->Unit(benchmark::kMillisecond)->UseManualTime()
+    ->Iterations(3)->ComputeStatistics("min", fewest);
+BENCHMARK_CAPTURE(CleanupPageStreamedAudit, overview, u"overview"_s)->Unit(benchmark::kMillisecond)->UseManualTime()
+    ->Iterations(3)->ComputeStatistics("min", fewest);
 BENCHMARK(CleanupPageTick)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10)
     ->ComputeStatistics("min", fewest);
 

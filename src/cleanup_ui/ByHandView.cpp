@@ -10,20 +10,10 @@
 
 #include <QDesktopServices>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-bool sameGuides(const QList<CleanupGuide> &a, const QList<CleanupGuide> &b)
-{
-    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const CleanupGuide &x, const CleanupGuide &y) {
-        return x.title == y.title && x.steps == y.steps && x.open == y.open && x.openLabel == y.openLabel;
-    });
-}
-
-} // namespace
 
 ByHandView::ByHandView(AuditModel &model, QWidget *parent)
     : QWidget(parent), m_model(model),
@@ -50,30 +40,66 @@ QWidget *ByHandView::page(AuditModel &model)
                            new ByHandView(model));
 }
 
+Card *ByHandView::card(const QString &title) const
+{
+    return m_shown.value(title).card;
+}
+
 void ByHandView::refresh()
 {
     const bool hasReport = !m_model.sections().isEmpty();
     m_noReport->setVisible(!hasReport);
     m_noReport->setRunning(m_model.isRunning());
-    const QList<CleanupGuide> guides = m_model.cleanupGuides();
-    m_nothing->setVisible(hasReport && guides.isEmpty());
-    if (sameGuides(guides, m_guides))
-        return;
-    m_guides = guides;
-    while (QLayoutItem *item = m_cards->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    for (const CleanupGuide &guide : guides) {
-        Card *card = PageParts::card(6);
-        card->content()->addWidget(PlainLabel::wrapping(AuditText::label(guide.title), Theme::TextStyle::Headline));
-        card->content()->addWidget(PlainLabel::secondary(guide.steps, Theme::TextStyle::Callout));
-        if (guide.open) {
-            auto *open = new QPushButton(guide.openLabel);
-            connect(open, &QPushButton::clicked, this, [url = *guide.open] { QDesktopServices::openUrl(url); });
-            card->content()->addSpacing(2);
-            card->content()->addWidget(open, 0, Qt::AlignLeft);
+    m_guides = m_model.cleanupGuides();
+    m_nothing->setVisible(hasReport && m_guides.isEmpty());
+
+    QSet<QString> titles;
+    for (qsizetype index = 0; index < m_guides.size(); ++index) {
+        const CleanupGuide &guide = m_guides.at(index);
+        titles.insert(guide.title);
+        auto shown = m_shown.find(guide.title);
+        // A guide that gains or loses its button is shown anew; its texts change in place.
+        if (shown != m_shown.end() && (shown->open != nullptr) != guide.open.has_value()) {
+            delete shown->card;
+            m_shown.erase(shown);
+            shown = m_shown.end();
         }
-        m_cards->addWidget(card);
+        if (shown == m_shown.end())
+            shown = m_shown.insert(guide.title, makeCard(guide));
+        if (shown->steps->text() != guide.steps)
+            shown->steps->setText(guide.steps);
+        if (shown->open) {
+            if (shown->open->text() != guide.openLabel)
+                shown->open->setText(guide.openLabel);
+            shown->open->setProperty("url", *guide.open);
+        }
+        if (m_cards->indexOf(shown->card) != index) {
+            m_cards->removeWidget(shown->card);
+            m_cards->insertWidget(int(index), shown->card);
+        }
     }
+    for (auto shown = m_shown.begin(); shown != m_shown.end();) {
+        if (titles.contains(shown.key())) {
+            ++shown;
+        } else {
+            delete shown->card;
+            shown = m_shown.erase(shown);
+        }
+    }
+}
+
+ByHandView::GuideCard ByHandView::makeCard(const CleanupGuide &guide)
+{
+    GuideCard made{PageParts::card(6), PlainLabel::secondary(guide.steps, Theme::TextStyle::Callout), nullptr};
+    made.card->content()->addWidget(PlainLabel::wrapping(AuditText::label(guide.title), Theme::TextStyle::Headline));
+    made.card->content()->addWidget(made.steps);
+    if (guide.open) {
+        made.open = new QPushButton(guide.openLabel);
+        made.open->setProperty("url", *guide.open);
+        connect(made.open, &QPushButton::clicked, this,
+                [open = made.open] { QDesktopServices::openUrl(open->property("url").toUrl()); });
+        made.card->content()->addSpacing(2);
+        made.card->content()->addWidget(made.open, 0, Qt::AlignLeft);
+    }
+    return made;
 }

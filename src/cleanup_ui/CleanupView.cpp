@@ -7,10 +7,9 @@
 #include "model/AuditModel.h"
 #include "platform/ByteCount.h"
 #include "platform/Text.h"
-#include "widgets/FigureLabel.h"
-#include "widgets/CapsuleBadge.h"
-#include "widgets/CheckRow.h"
+#include "cleanup_ui/PlanRow.h"
 #include "widgets/DemoTarget.h"
+#include "widgets/FigureLabel.h"
 #include "widgets/PageTint.h"
 #include "widgets/PlainLabel.h"
 #include "widgets/SectionIcon.h"
@@ -18,41 +17,42 @@
 #include "widgets/StatTile.h"
 #include "widgets/SymbolView.h"
 
-#include <QCheckBox>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-qint64 knownBytes(const QList<CleanupPlan> &plans)
+// Rows made at once when many plans are new to the page (about a window's height), and after that
+// on each turn of the event loop, so the window keeps drawing while a full report comes in.
+constexpr qsizetype kFirstRows = 8;
+constexpr qsizetype kRowsPerTurn = 4;
+// New rows in one card from which showing the card anew costs less than showing each row.
+constexpr qsizetype kShownWithCard = 3;
+
+// The plans of the groups in order: those of the report they were grouped from.
+QList<CleanupPlan> plansOf(const QList<CleanupOptions::PlanGroup> &groups)
 {
-    qint64 total = 0;
-    for (const CleanupPlan &plan : plans)
-        total += plan.bytes.value_or(0);
-    return total;
+    QList<CleanupPlan> plans;
+    for (const CleanupOptions::PlanGroup &group : groups)
+        plans.append(group.plans);
+    return plans;
 }
 
-FigureLabel *amountLabel(qint64 bytes)
+// Puts `widget` at `index` of `layout`, out of whatever layout it stood in.
+void place(QBoxLayout *layout, QWidget *widget, int index)
 {
-    return FigureLabel::secondary(ByteCount::format(bytes), Theme::TextStyle::Callout);
-}
-
-QWidget *groupHeader(const QString &section, qint64 total)
-{
-    auto *header = new QWidget;
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    auto *symbol = new SymbolView(SectionIcon::name(section));
-    symbol->setTextStyle(Theme::TextStyle::Headline);
-    row->addWidget(symbol, 0, Qt::AlignVCenter);
-    row->addWidget(PlainLabel::wrapping(AuditText::text(section), Theme::TextStyle::Headline), 1, Qt::AlignVCenter);
-    if (total > 0)
-        row->addWidget(amountLabel(total), 0, Qt::AlignVCenter);
-    return header;
+    if (layout->indexOf(widget) == index)
+        return;
+    if (auto *card = qobject_cast<Card *>(widget->parentWidget()))
+        card->content()->removeWidget(widget);
+    layout->removeWidget(widget);
+    layout->insertWidget(index, widget);
 }
 
 } // namespace
@@ -69,6 +69,9 @@ CleanupView::CleanupView(AuditModel &model, QWidget *parent)
       m_all(new QPushButton(Text::tr("Select All"))), m_none(new QPushButton(Text::tr("Select None"))),
       m_spinner(new Spinner), m_review(new QPushButton(Text::tr("Review…")))
 {
+    m_moreRows.setInterval(0);
+    connect(&m_moreRows, &QTimer::timeout, this, [this] { placeRows(kRowsPerTurn); });
+
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_noReport);
@@ -110,8 +113,10 @@ CleanupView::CleanupView(AuditModel &model, QWidget *parent)
 
     for (auto changed : {&AuditModel::sectionsChanged, &AuditModel::editorWorkspacesChanged,
                          &AuditModel::isRunningChanged, &AuditModel::isCleaningChanged,
-                         &AuditModel::freeSpaceNowChanged, &AuditModel::cleanupSelectionChanged})
+                         &AuditModel::freeSpaceNowChanged})
         connect(&model, changed, this, &CleanupView::refresh);
+    // A tick changes no plan: the plans on show stay as they are.
+    connect(&model, &AuditModel::cleanupSelectionChanged, this, &CleanupView::showSelection);
     refresh();
 }
 
@@ -128,11 +133,7 @@ QWidget *CleanupView::page(AuditModel &model)
 
 CheckRow *CleanupView::row(const QString &title) const
 {
-    for (CheckRow *row : m_rows) {
-        if (row->property("plan").toString() == title)
-            return row;
-    }
-    return nullptr;
+    return m_rows.value(title);
 }
 
 void CleanupView::refresh()
@@ -144,69 +145,143 @@ void CleanupView::refresh()
     if (!hasReport)
         return;
 
-    const qint64 reclaimable = m_model.reclaimable();
+    // The plans are worked out once here; the figures and the groups all come from this reading.
+    const QList<CleanupOptions::PlanGroup> groups = m_model.cleanupPlanGroups();
+    const qint64 reclaimable = CleanupOptions::reclaimable(plansOf(groups));
     m_freed->setValue(reclaimable <= 0 ? Text::tr("None", "No space could be freed") : ByteCount::format(reclaimable));
     m_free->setVisible(m_model.freeSpaceNow().has_value());
     if (m_model.freeSpaceNow())
         m_free->setValue(ByteCount::format(*m_model.freeSpaceNow()));
-    m_chosen->setValue(Text::fill(Text::tr("%lld of %lld", "How many of the clean-ups are chosen, such as 3 of 12"),
-                                  {qint64(m_model.cleanupSelection().size()), qint64(m_model.cleanupPlans().size())}));
 
-    rebuildGroups();
+    showGroups(groups);
     m_spinner->setVisible(m_model.isCleaning());
+    showSelection();
+}
+
+void CleanupView::showSelection()
+{
+    qsizetype offered = 0;
+    for (const CleanupOptions::PlanGroup &group : std::as_const(m_shown))
+        offered += group.plans.size();
+    m_chosen->setValue(Text::fill(Text::tr("%lld of %lld", "How many of the clean-ups are chosen, such as 3 of 12"),
+                                  {qint64(m_model.cleanupSelection().size()), qint64(offered)}));
     m_review->setEnabled(!m_model.cleanupSelection().isEmpty() && !m_model.isCleaning() && !m_model.isRunning());
     showTicks();
 }
 
-void CleanupView::rebuildGroups()
+void CleanupView::showGroups(const QList<CleanupOptions::PlanGroup> &groups)
 {
-    const QList<CleanupOptions::PlanGroup> groups = m_model.cleanupPlanGroups();
-    // What is on show, sizes included: a new audit with the same plans keeps its rows.
-    QStringList titles;
-    for (const CleanupOptions::PlanGroup &group : groups) {
-        titles.append(group.section);
-        for (const CleanupPlan &plan : group.plans)
-            titles.append(plan.title + u'\t' + QString::number(plan.bytes.value_or(-1)) + u'\t' + plan.detail);
-    }
     m_nothing->setVisible(groups.isEmpty());
     m_groups->setVisible(!groups.isEmpty());
     m_buttons->setVisible(!groups.isEmpty());
-    if (titles == m_shownTitles)
-        return;
-    m_shownTitles = titles;
-    m_rows.clear();
-    while (QLayoutItem *item = m_groupsLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    m_shown = groups;
+
+    QSet<QString> titles;
     for (const CleanupOptions::PlanGroup &group : groups) {
-        Card *card = PageParts::card(10);
-        card->content()->addWidget(groupHeader(group.section, knownBytes(group.plans)));
-        for (const CleanupPlan &plan : group.plans) {
-            auto *row = new CheckRow(AuditText::label(plan.title), plan.detail);
-            row->setProperty("plan", plan.title);
-            row->setObjectName(u"plan:"_s + plan.title);
-            demoTarget(row, u"plan:"_s + plan.title);
-            Theme::setTextStyle(row->titleLabel(), Theme::TextStyle::Body, QFont::Medium);
-            if (plan.isPermanent)
-                row->addTitleBadge(PageParts::permanentBadge(1));
-            if (plan.bytes.value_or(0) > 0)
-                row->addAccessory(amountLabel(*plan.bytes));
-            connect(row, &CheckRow::toggled, this, [this, title = plan.title](bool on) {
-                m_model.setCleanupSelection(withTick(m_model.cleanupSelection(), title, on));
-            });
-            card->content()->addWidget(row);
-            m_rows.append(row);
-        }
-        m_groupsLayout->addWidget(card);
+        for (const CleanupPlan &plan : group.plans)
+            titles.insert(plan.title);
     }
+    for (auto row = m_rows.begin(); row != m_rows.end();) {
+        if (titles.contains(row.key())) {
+            ++row;
+        } else {
+            delete row.value();
+            row = m_rows.erase(row);
+        }
+    }
+    placeRows(kFirstRows);
+}
+
+void CleanupView::placeRows(qsizetype budget)
+{
+    bool waiting = false;
+    QSet<QString> sections;
+    int cardIndex = 0;
+    for (const CleanupOptions::PlanGroup &group : std::as_const(m_shown)) {
+        sections.insert(group.section);
+        auto card = m_cards.find(group.section);
+        if (card == m_cards.end())
+            card = m_cards.insert(group.section, makeCard(group.section));
+        const qint64 total = CleanupOptions::reclaimable(group.plans);
+        card->total->setText(total > 0 ? ByteCount::format(total) : QString());
+        card->total->setVisible(total > 0);
+        place(m_groupsLayout, card->card, cardIndex++);
+
+        int rowIndex = 1;  // after the header
+        // A row shown on its own lays the page out again before it shows: several new rows are
+        // shown with their card instead, unless the user is on the card.
+        const qsizetype fresh = std::min<qsizetype>(budget, std::count_if(group.plans.cbegin(), group.plans.cend(),
+            [this](const CleanupPlan &plan) { return !m_rows.contains(plan.title); }));
+        if (fresh >= kShownWithCard && card->card->isVisible()
+            && !card->card->isAncestorOf(QApplication::focusWidget()))
+            card->card->hide();
+        for (const CleanupPlan &plan : group.plans) {
+            PlanRow *row = m_rows.value(plan.title);
+            if (row) {
+                row->setPlan(plan);
+            } else if (budget > 0) {
+                row = makeRow(plan);
+                --budget;
+            } else {
+                waiting = true;
+                continue;
+            }
+            place(card->card->content(), row, rowIndex++);
+            row->show();
+        }
+        // A card shows once it has a row to show.
+        card->card->setVisible(rowIndex > 1);
+    }
+    // Only now: a row kept may have stood on a card of a section that has left.
+    for (auto card = m_cards.begin(); card != m_cards.end();) {
+        if (sections.contains(card.key())) {
+            ++card;
+        } else {
+            delete card->card;
+            card = m_cards.erase(card);
+        }
+    }
+    if (waiting) {
+        m_moreRows.start();
+    } else {
+        m_moreRows.stop();
+    }
+}
+
+PlanRow *CleanupView::makeRow(const CleanupPlan &plan)
+{
+    auto *row = new PlanRow(plan);
+    row->setChecked(m_model.cleanupSelection().contains(plan.title));
+    row->setEnabled(!m_model.isCleaning());
+    connect(row, &CheckRow::toggled, this, [this, title = plan.title](bool on) {
+        m_model.setCleanupSelection(withTick(m_model.cleanupSelection(), title, on));
+    });
+    m_rows.insert(plan.title, row);
+    return row;
+}
+
+CleanupView::GroupCard CleanupView::makeCard(const QString &section)
+{
+    GroupCard made{PageParts::card(10), FigureLabel::secondary({}, Theme::TextStyle::Callout)};
+    auto *header = new QWidget;
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto *symbol = new SymbolView(SectionIcon::name(section));
+    symbol->setTextStyle(Theme::TextStyle::Headline);
+    row->addWidget(symbol, 0, Qt::AlignVCenter);
+    row->addWidget(PlainLabel::wrapping(AuditText::text(section), Theme::TextStyle::Headline), 1, Qt::AlignVCenter);
+    made.total->setVisible(false);
+    row->addWidget(made.total, 0, Qt::AlignVCenter);
+    made.card->content()->addWidget(header);
+    return made;
 }
 
 void CleanupView::showTicks()
 {
-    for (CheckRow *row : m_rows) {
+    for (PlanRow *row : std::as_const(m_rows)) {
         const QSignalBlocker quiet(row);
-        row->setChecked(m_model.cleanupSelection().contains(row->property("plan").toString()));
+        row->setChecked(m_model.cleanupSelection().contains(row->planTitle()));
         row->setEnabled(!m_model.isCleaning());
     }
 }

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "cleanup/CleanupOptions.h"
+
+#include <QHash>
 #include <QList>
-#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 class AuditModel;
+class Card;
 class CheckRow;
 class CleanupPage;
+class FigureLabel;
+class PlanRow;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -16,7 +22,9 @@ namespace PageParts { class NoReportLine; }
 
 // The Clean Up page's content: what the last audit offers to clear, grouped under the report
 // sections it comes from, each plan with a tick box; three figures; "Review…" hands the ticked
-// plans to the model's review. It clears nothing itself and follows the model in place.
+// plans to the model's review. It clears nothing itself and follows the model in place: cards
+// stand for their section and rows for their plan's title, so a new reading of the report only
+// updates them; rows of plans new to the page are made a batch per turn of the event loop.
 class CleanupView : public QWidget
 {
     Q_OBJECT
@@ -32,12 +40,26 @@ public:
     QPushButton *selectAllButton() const { return m_all; }
     QPushButton *selectNoneButton() const { return m_none; }
     Spinner *spinner() const { return m_spinner; }
-    // The row of each plan on show, by plan title.
+    // The row of each plan on show, by plan title; null until the row is made.
     CheckRow *row(const QString &title) const;
+    // Whether rows of plans on show are still to be made.
+    bool isMakingRows() const { return m_moreRows.isActive(); }
 
 private:
+    struct GroupCard
+    {
+        Card *card = nullptr;
+        FigureLabel *total = nullptr;
+    };
+
     void refresh();
-    void rebuildGroups();
+    void showGroups(const QList<CleanupOptions::PlanGroup> &groups);
+    // Puts the cards and the rows made so far in order, making up to `budget` new rows.
+    void placeRows(qsizetype budget);
+    PlanRow *makeRow(const CleanupPlan &plan);
+    GroupCard makeCard(const QString &section);
+    // The chosen figure, "Review…" and the ticks, for the plans on show.
+    void showSelection();
     void showTicks();
 
     AuditModel &m_model;
@@ -54,6 +76,8 @@ private:
     QPushButton *m_none;
     Spinner *m_spinner;
     QPushButton *m_review;
-    QStringList m_shownTitles;  // the groups and plans on show, to rebuild only when they change
-    QList<CheckRow *> m_rows;
+    QList<CleanupOptions::PlanGroup> m_shown;  // the groups on show, rows made or not
+    QHash<QString, GroupCard> m_cards;         // by section title
+    QHash<QString, PlanRow *> m_rows;          // by plan title
+    QTimer m_moreRows;
 };

@@ -3,10 +3,12 @@
 #include "model/AuditModel.h"
 #include "platform/StandardError.h"
 #include "platform/Text.h"
+#include "video/DemoVideo.h"
 #include "video/Stage.h"
 #include "video/TourRules.h"
 #include "video/VideoCard.h"
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -34,6 +36,8 @@ const ToolPage toolPages[] = {
 
 // Ten seconds of polls: a review that has not opened by then is not coming.
 constexpr int kReviewPolls = 100;
+// Five seconds of polls for the rows of the plans the tour ticks.
+constexpr int kRowPolls = 50;
 
 } // namespace
 
@@ -82,7 +86,15 @@ void Tour::play()
     QStringList titles;
     for (const CleanupPlan &plan : m_model.cleanupPlans())
         titles.append(plan.title);
-    for (const QString &title : TourRules::planPicks(titles)) {
+    const QStringList picks = TourRules::planPicks(titles);
+    // The page makes the rows of a whole report over a few turns: the picks are aimed at once theirs are there.
+    const auto picksShown = [&picks] {
+        return std::all_of(picks.cbegin(), picks.cend(),
+                           [](const QString &title) { return DemoVideo::targets().contains(u"plan:"_s + title); });
+    };
+    for (int polls = 0; polls < kRowPolls && !picksShown(); ++polls)
+        wait(0.1);
+    for (const QString &title : picks) {
         const QString name = u"plan:"_s + title;
         reveal(name);
         click(name, std::nullopt, true);

@@ -6,11 +6,18 @@
 #include "widgets/Spinner.h"
 #include "widgets/StatTile.h"
 
+#include "platform/ByteCount.h"
+#include "widgets/Card.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QUrl>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +34,42 @@ protected:
                 shown.append(label->text());
         }
         return shown;
+    }
+    // The plans whose rows are on show, top to bottom.
+    static QStringList rowsInOrder(CleanupView &view)
+    {
+        view.layout()->activate();
+        QCoreApplication::processEvents();
+        QList<CheckRow *> rows;
+        for (CheckRow *row : view.findChildren<CheckRow *>()) {
+            if (row->isVisibleTo(&view))
+                rows.append(row);
+        }
+        std::sort(rows.begin(), rows.end(), [&view](const CheckRow *a, const CheckRow *b) {
+            return a->mapTo(&view, QPoint(0, 0)).y() < b->mapTo(&view, QPoint(0, 0)).y();
+        });
+        QStringList titles;
+        for (const CheckRow *row : rows)
+            titles.append(row->property("plan").toString());
+        return titles;
+    }
+    static QStringList titles(const QList<CleanupPlan> &plans)
+    {
+        QStringList all;
+        for (const CleanupPlan &plan : plans)
+            all.append(plan.title);
+        return all;
+    }
+    // A Firefox section whose profiles each offer their secure-site list.
+    QList<ReportSection> profilesReport(int profiles) const
+    {
+        QList<ReportSection> report = firefoxReport();
+        for (int n = 0; n < profiles; ++n) {
+            const QString profile = u"p%1"_s.arg(n, 2, 10, QLatin1Char('0'));
+            report[0].findings.append(finding(u"Firefox (%1) secure-site list"_s.arg(profile),
+                                              home.path(profile + u"/SiteSecurityServiceState.txt"_s)));
+        }
+        return report;
     }
 };
 
@@ -155,6 +198,105 @@ TEST_F(CleanupViewTest, TheEditorsDeletedProjectsShowOnceTheReportsWorkspacesAre
     ASSERT_TRUE(waitFor([&] { return model.editorWorkspaces().gone.contains(storage); }));
     EXPECT_EQ(view.row(title), nullptr);
     EXPECT_EQ(view.chosenTile()->value(), u"1 of 2"_s);
+}
+
+// An audit reads the same plans again and again as it streams: the rows stay, with the tick box
+// the user is on, and show what changed; a plan new to the report gets its row in report order and
+// one no longer offered loses its own.
+TEST_F(CleanupViewTest, ANewReadingOfTheReportUpdatesTheRowsInPlace)
+{
+    QList<ReportSection> report = firefoxReport();
+    model.setSections(report);
+    CleanupView view(model);
+    view.show();
+    const QPointer<CheckRow> cache = view.row(u"Firefox cache"_s);
+    const QPointer<CheckRow> sites = view.row(u"Firefox (default) secure-site list"_s);
+    ASSERT_TRUE(cache && sites);
+    sites->box()->setFocus();
+    cache->box()->click();
+    ASSERT_EQ(view.focusWidget(), sites->box());
+    EXPECT_FALSE(showsFigure(&view, ByteCount::format(12 * 1048576)));
+
+    // The cache measured, and a profile found before the others.
+    report[0].findings[0].value = u"12M"_s;
+    report[0].findings.prepend(
+        finding(u"Firefox (work) secure-site list"_s, home.path(u"work/SiteSecurityServiceState.txt"_s)));
+    model.setSections(report);
+    EXPECT_EQ(view.row(u"Firefox cache"_s), cache.data());
+    EXPECT_EQ(view.row(u"Firefox (default) secure-site list"_s), sites.data());
+    EXPECT_EQ(view.focusWidget(), sites->box());
+    EXPECT_TRUE(cache->isChecked());
+    EXPECT_TRUE(showsFigure(&view, ByteCount::format(12 * 1048576)));
+    EXPECT_EQ(rowsInOrder(view), titles(model.cleanupPlans()));
+    EXPECT_EQ(rowsInOrder(view).first(), u"Firefox (work) secure-site list"_s);
+
+    // The cache no longer found: its row goes, the others stay.
+    report[0].findings.removeAt(1);
+    model.setSections(report);
+    EXPECT_TRUE(sites);
+    EXPECT_FALSE(cache);
+    EXPECT_EQ(view.row(u"Firefox cache"_s), nullptr);
+    EXPECT_EQ(rowsInOrder(view), titles(model.cleanupPlans()));
+    EXPECT_EQ(view.chosenTile()->value(), u"1 of 2"_s);
+}
+
+// A page opened on a long report shows its first rows at once and the rest soon after, in report
+// order, each ticked as the selection says, however late it is made.
+TEST_F(CleanupViewTest, ALongReportsRowsAllArriveInOrderWithTheirTicks)
+{
+    model.setSections(profilesReport(60));
+    const QStringList offered = titles(model.cleanupPlans());
+    ASSERT_EQ(offered.size(), 62);
+    model.setCleanupSelection({offered.first(), offered.last()});
+    model.setIsCleaning(true);
+    CleanupView view(model);
+    view.show();
+    ASSERT_NE(view.row(offered.first()), nullptr);
+    ASSERT_TRUE(waitFor([&] { return !view.isMakingRows(); }));
+    EXPECT_EQ(rowsInOrder(view), offered);
+    for (const QString &title : offered) {
+        CheckRow *row = view.row(title);
+        ASSERT_NE(row, nullptr) << title.toStdString();
+        EXPECT_EQ(row->isChecked(), title == offered.first() || title == offered.last()) << title.toStdString();
+        EXPECT_FALSE(row->isEnabled()) << title.toStdString();
+    }
+    model.setIsCleaning(false);
+    view.row(offered.at(40))->box()->click();
+    EXPECT_EQ(view.chosenTile()->value(), u"3 of 62"_s);
+}
+
+TEST_F(CleanupViewTest, ByHandKeepsTheCardsOfTheGuidesStillOffered)
+{
+    QList<ReportSection> report = firefoxReport();
+    model.setSections(report);
+    ByHandView view(model);
+    view.show();
+    ASSERT_EQ(view.guides().size(), 1);
+    const QString kept = view.guides().first().title;
+    const QPointer<Card> card = view.card(kept);
+    ASSERT_TRUE(card);
+
+    // A guide found in a section before it.
+    ReportSection tor;
+    tor.title = u"Tor Browser"_s;
+    tor.findings = {finding(u"Tor in the Dock"_s)};
+    report.prepend(tor);
+    model.setSections(report);
+    ASSERT_EQ(view.guides().size(), 2);
+    EXPECT_EQ(view.guides().last().title, kept);
+    EXPECT_EQ(view.card(kept), card.data());
+    ASSERT_NE(view.card(u"Tor in the Dock"_s), nullptr);
+    QCoreApplication::processEvents();
+    view.layout()->activate();
+    EXPECT_LT(view.card(u"Tor in the Dock"_s)->y(), card->y());
+    EXPECT_TRUE(texts(&view).contains(view.guides().first().steps));
+
+    report.first().findings.clear();
+    report.last().findings.removeLast();
+    model.setSections(report);
+    EXPECT_TRUE(view.guides().isEmpty());
+    EXPECT_FALSE(card);
+    EXPECT_TRUE(texts(&view).contains(u"Nothing to do by hand."_s));
 }
 
 TEST_F(CleanupViewTest, ByHandListsOneCardPerGuideWithItsButton)

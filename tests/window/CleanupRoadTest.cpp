@@ -90,10 +90,10 @@ TEST_F(CleanupRoadTest, TickReviewClearAndSeeTheResultOnThePage)
     ASSERT_NE(page, nullptr);
     auto *view = qobject_cast<CleanupView *>(page->content());
     ASSERT_NE(view, nullptr);
+    // A page opened on a long report makes its rows over a few turns of the event loop.
     for (const QString &title : {history, cache}) {
-        CheckRow *row = view->row(title);
-        ASSERT_NE(row, nullptr) << title.toStdString();
-        row->box()->click();
+        ASSERT_TRUE(waitFor([&] { return view->row(title) != nullptr; })) << title.toStdString();
+        view->row(title)->box()->click();
     }
     view->reviewButton()->click();
     ASSERT_TRUE(waitFor([&] { return lifeCycle->reviewSheet() && lifeCycle->reviewSheet()->isVisible(); }));
