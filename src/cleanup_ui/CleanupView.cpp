@@ -10,6 +10,7 @@
 #include "cleanup_ui/PlanRow.h"
 #include "widgets/DemoTarget.h"
 #include "widgets/FigureLabel.h"
+#include "widgets/LayoutBatch.h"
 #include "widgets/PageTint.h"
 #include "widgets/PlainLabel.h"
 #include "widgets/SectionIcon.h"
@@ -194,6 +195,7 @@ void CleanupView::showGroups(const QList<CleanupOptions::PlanGroup> &groups)
 
 void CleanupView::placeRows(qsizetype budget)
 {
+    const LayoutBatch batch(m_groupsLayout);
     bool waiting = false;
     QSet<QString> sections;
     int cardIndex = 0;
