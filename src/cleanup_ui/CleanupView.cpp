@@ -10,6 +10,7 @@
 #include "cleanup_ui/PlanRow.h"
 #include "widgets/DemoTarget.h"
 #include "widgets/FigureLabel.h"
+#include "widgets/LayoutBatch.h"
 #include "widgets/PageTint.h"
 #include "widgets/PlainLabel.h"
 #include "widgets/SectionIcon.h"
@@ -17,12 +18,9 @@
 #include "widgets/StatTile.h"
 #include "widgets/SymbolView.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -32,8 +30,6 @@ namespace {
 // on each turn of the event loop, so the window keeps drawing while a full report comes in.
 constexpr qsizetype kFirstRows = 8;
 constexpr qsizetype kRowsPerTurn = 4;
-// New rows in one card from which showing the card anew costs less than showing each row.
-constexpr qsizetype kShownWithCard = 3;
 
 // The plans of the groups in order: those of the report they were grouped from.
 QList<CleanupPlan> plansOf(const QList<CleanupOptions::PlanGroup> &groups)
@@ -194,6 +190,8 @@ void CleanupView::showGroups(const QList<CleanupOptions::PlanGroup> &groups)
 
 void CleanupView::placeRows(qsizetype budget)
 {
+    // A row shown in a shown card would lay out the card and the page above it before it shows.
+    LayoutBatch batch(m_groupsLayout);
     bool waiting = false;
     QSet<QString> sections;
     int cardIndex = 0;
@@ -208,13 +206,7 @@ void CleanupView::placeRows(qsizetype budget)
         place(m_groupsLayout, card->card, cardIndex++);
 
         int rowIndex = 1;  // after the header
-        // A row shown on its own lays the page out again before it shows: several new rows are
-        // shown with their card instead, unless the user is on the card.
-        const qsizetype fresh = std::min<qsizetype>(budget, std::count_if(group.plans.cbegin(), group.plans.cend(),
-            [this](const CleanupPlan &plan) { return !m_rows.contains(plan.title); }));
-        if (fresh >= kShownWithCard && card->card->isVisible()
-            && !card->card->isAncestorOf(QApplication::focusWidget()))
-            card->card->hide();
+        batch.hold(card->card->content());
         for (const CleanupPlan &plan : group.plans) {
             PlanRow *row = m_rows.value(plan.title);
             if (row) {
@@ -237,6 +229,8 @@ void CleanupView::placeRows(qsizetype budget)
         if (sections.contains(card.key())) {
             ++card;
         } else {
+            // The held layout would not notice the card go.
+            m_groupsLayout->removeWidget(card->card);
             delete card->card;
             card = m_cards.erase(card);
         }

@@ -84,6 +84,19 @@ int layoutBaseline(const QLayout *layout, int height)
     return margins.top() + metrics.ascent();
 }
 
+void invalidateBelow(const QLayout *layout)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayout *inner = layout->itemAt(i)->layout();
+        if (!inner)
+            continue;
+        inner->invalidate();
+        // A row of these drops what is below it itself.
+        if (!qobject_cast<BaselineRow *>(inner))
+            invalidateBelow(inner);
+    }
+}
+
 } // namespace
 
 int BaselineRow::baseline(const QWidget *view, int height)
@@ -115,6 +128,9 @@ int BaselineRow::baseline(const QLayoutItem *item, int height)
 // The baseline the parts meet on, from the top of the row's contents, each part as tall as it asks.
 int BaselineRow::lowestBaseline(bool minimum) const
 {
+    std::optional<int> &kept = m_lowest[minimum];
+    if (kept)
+        return *kept;
     int lowest = 0;
     for (int i = 0; i < count(); ++i) {
         const QLayoutItem *item = itemAt(i);
@@ -123,12 +139,16 @@ int BaselineRow::lowestBaseline(bool minimum) const
         const int height = minimum ? item->minimumSize().height() : naturalHeight(item);
         lowest = std::max(lowest, baseline(item, height));
     }
+    kept = lowest;
     return lowest;
 }
 
 // How much taller the row gets than its tallest part once the parts are moved onto one baseline.
 int BaselineRow::extraHeight(bool minimum) const
 {
+    std::optional<int> &kept = m_extra[minimum];
+    if (kept)
+        return *kept;
     const int lowest = lowestBaseline(minimum);
     int tallest = 0;
     int bottom = 0;
@@ -140,7 +160,22 @@ int BaselineRow::extraHeight(bool minimum) const
         tallest = std::max(tallest, height);
         bottom = std::max(bottom, lowest - baseline(item, height) + height);
     }
-    return std::max(0, bottom - tallest);
+    kept = std::max(0, bottom - tallest);
+    return *kept;
+}
+
+void BaselineRow::invalidate()
+{
+    for (bool minimum : {false, true}) {
+        m_lowest[minimum].reset();
+        m_extra[minimum].reset();
+    }
+    for (Heights &heights : m_heights)
+        heights = {};
+    // A view changing in a column or row inside this one invalidates only the top layout of the
+    // view it stands in: what the layouts below keep is dropped too.
+    invalidateBelow(this);
+    QHBoxLayout::invalidate();
 }
 
 QSize BaselineRow::sizeHint() const
@@ -155,8 +190,28 @@ QSize BaselineRow::minimumSize() const
 
 int BaselineRow::heightForWidth(int width) const
 {
+    return heightsForWidth(width).height;
+}
+
+int BaselineRow::minimumHeightForWidth(int width) const
+{
+    return heightsForWidth(width).minimum;
+}
+
+const BaselineRow::Heights &BaselineRow::heightsForWidth(int width) const
+{
+    for (const Heights &kept : m_heights) {
+        if (kept.width == width)
+            return kept;
+    }
+    Heights &heights = m_heights[m_nextHeights];
+    m_nextHeights = (m_nextHeights + 1) % 2;
     const int height = QHBoxLayout::heightForWidth(width);
-    return height < 0 ? height : height + extraHeight(false);
+    heights = {width, height < 0 ? height : height + extraHeight(false), 0};
+    // The box layout's minimum asks this row's height again, kept now, and reads what the call
+    // above worked out for the same width.
+    heights.minimum = QHBoxLayout::minimumHeightForWidth(width);
+    return heights;
 }
 
 void BaselineRow::setGeometry(const QRect &rect)

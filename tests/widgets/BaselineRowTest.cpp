@@ -1,4 +1,5 @@
 #include "fixtures/Baselines.h"
+#include "fixtures/WaitFor.h"
 #include "widgets/BaselineRow.h"
 #include "widgets/CapsuleBadge.h"
 #include "widgets/CheckRow.h"
@@ -103,4 +104,36 @@ TEST(BaselineRow, PartsStandOnTheFirstBaseline)
         }
         EXPECT_GT(views.first()->height(), 2 * views.first()->fontMetrics().height()) << "the title wraps";
     }
+}
+
+// A row laid out once follows its parts when they change: a title that now wraps, a size in a
+// larger style on the title's line, a badge added.
+TEST(BaselineRow, ALaidOutRowFollowsItsPartsWhenTheyChange)
+{
+    QWidget root;
+    auto *row = new CheckRow(u"Short"_s, u"What the plan does"_s);
+    FigureLabel *size = FigureLabel::secondary(u"48 MB"_s, Theme::TextStyle::Callout);
+    row->addAccessory(size);
+    auto *column = new QVBoxLayout(&root);
+    column->addWidget(row);
+    column->addStretch(1);
+    root.resize(260, 400);
+    root.show();
+    QLabel *title = row->titleLabel();
+    ASSERT_TRUE(waitFor([&] { return title->height() > 0 && root.layout()->geometry().isValid(); }));
+    const int oneLine = row->height();
+
+    row->setTitle(kLongTitle);
+    Theme::setTextStyle(size, Theme::TextStyle::Title);
+    CapsuleBadge *mark = badge();
+    row->addTitleBadge(mark, 6);
+    const auto settled = [&] {
+        return title->height() >= title->heightForWidth(title->width())
+            && drawnBaseline(size, &root) == drawnBaseline(title, &root);
+    };
+    ASSERT_TRUE(waitFor(settled));
+    EXPECT_GT(row->height(), oneLine + title->fontMetrics().height()) << "the row grows with its title";
+    expectOneBaseline({title, row->box(), mark, size}, &root);
+    for (QWidget *view : QList<QWidget *>{title, row->detailLabel(), size})
+        EXPECT_LE(view->mapTo(row, QPoint(0, view->height())).y(), row->height()) << view->metaObject()->className();
 }
