@@ -94,13 +94,20 @@ QString resultText(const Cleaner::Outcome &outcome, const QSet<QString> &openApp
 // Whether the clean-up log can be appended to (made with its folder when missing).
 bool canWriteLog(const Cleaner &cleaner);
 
+// The login agent as the system reports it. Registered but switched off in Login Items, or not yet
+// approved there, it waits for the user: it starts nothing until they switch it on.
+enum class AgentStatus { NotRegistered, Enabled, RequiresApproval };
+
 // The login agent that starts the program with "--scheduled-cleanup". Both first remove the
 // agents of earlier versions; in a demo session neither does anything.
-// The system's error text when the agent could not be registered.
+// The system's error text when the agent could not be registered; none when it was registered,
+// also when it then waits for the user's approval.
 std::optional<QString> turnOn(Session session);
 void turnOff(Session session);
-// Whether the agent is registered now and the program it starts is there. Runs launchctl: keep it
-// off the window's thread.
-bool isTurnedOn();
+// The agent's status; not registered unless the program it starts is there. Runs launchctl: keep
+// it off the window's thread.
+AgentStatus agentStatus();
+// The Login Items pane of System Settings, where the user approves the agent.
+void openLoginItems();
 
 } // namespace ScheduledCleanup

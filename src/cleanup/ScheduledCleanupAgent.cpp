@@ -6,10 +6,13 @@
 #include "platform/ToolPaths.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QUrl>
 #include <QXmlStreamWriter>
 
 #include <unistd.h>
@@ -97,6 +100,24 @@ void unregister(const QString &label)
     QFile::remove(plistPath(label));
 }
 
+// Whether launchd keeps the label among the session's disabled services, where the Login Items
+// switch puts an agent the user has not approved or has switched off. A listing cut short, or
+// none at all, tells nothing.
+bool isDisabled(const QString &label)
+{
+    const ProcessResult result = launchctl(ToolUse::LaunchctlRead, {QStringLiteral("print-disabled"), userDomain()});
+    if (!result.ran() || result.status != 0)
+        return false;
+    // One line a label:  "com.example.agent" => disabled  ("=> true" on older systems).
+    static const QRegularExpression entry(QStringLiteral("^\\s*\"([^\"]*)\"\\s*=>\\s*(\\S+)\\s*$"),
+                                          QRegularExpression::MultilineOption);
+    for (const QRegularExpressionMatch &match : entry.globalMatch(result.out)) {
+        if (match.captured(1) == label)
+            return match.captured(2) == QLatin1String("disabled") || match.captured(2) == QLatin1String("true");
+    }
+    return false;
+}
+
 void removeEarlierAgents()
 {
     for (const char16_t *label : kEarlierAgents)
@@ -124,6 +145,10 @@ std::optional<QString> turnOn(Session session)
     const ProcessResult result = launchctl(ToolUse::LaunchctlChange, {QStringLiteral("bootstrap"), userDomain(), path});
     if (result.started && !result.crashed && result.status == 0)
         return std::nullopt;
+    // launchd refuses to load a disabled agent, yet it stays registered and waits for the user's
+    // approval in Login Items; the refusal's own status has other causes too, so it is not asked.
+    if (isDisabled(label))
+        return std::nullopt;
     // Left on disk, the agent would still start at the next login, which nobody asked for.
     QFile::remove(path);
     return ProcessRunner::failureText(result, CleanupError{}.description());
@@ -137,17 +162,27 @@ void turnOff(Session session)
     unregister(QString::fromUtf16(kAgent));
 }
 
-bool isTurnedOn()
+AgentStatus agentStatus()
 {
+    const QString label = QString::fromUtf16(kAgent);
     // An agent whose program was moved or deleted starts nothing: the schedule is off until it is
     // turned on again from where the program is now.
-    const std::optional<QString> path = agentProgram(QString::fromUtf16(kAgent));
+    const std::optional<QString> path = agentProgram(label);
     const QFileInfo program(path.value_or(QString()));
     if (!program.isAbsolute() || !program.isFile())
-        return false;
-    const ProcessResult result =
-        launchctl(ToolUse::LaunchctlRead, {QStringLiteral("print"), service(QString::fromUtf16(kAgent))});
-    return result.started && !result.crashed && result.status == 0;
+        return AgentStatus::NotRegistered;
+    // launchd may still know a job the user has switched off; the switch is what counts.
+    if (isDisabled(label))
+        return AgentStatus::RequiresApproval;
+    const ProcessResult result = launchctl(ToolUse::LaunchctlRead, {QStringLiteral("print"), service(label)});
+    return result.started && !result.crashed && result.status == 0 ? AgentStatus::Enabled : AgentStatus::NotRegistered;
+}
+
+void openLoginItems()
+{
+    // "Login Items & Extensions" on later systems, at the same address.
+    QDesktopServices::openUrl(
+        QUrl(QStringLiteral("x-apple.systempreferences:com.apple.LoginItems-Settings.extension")));
 }
 
 } // namespace ScheduledCleanup

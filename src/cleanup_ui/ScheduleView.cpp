@@ -100,7 +100,7 @@ private:
 ScheduledCleanupView::Agent ScheduledCleanupView::Agent::live(ScheduledCleanup::Session session)
 {
     return {[session] { return ScheduledCleanup::turnOn(session); },
-            [session] { ScheduledCleanup::turnOff(session); }, &ScheduledCleanup::isTurnedOn,
+            [session] { ScheduledCleanup::turnOff(session); }, &ScheduledCleanup::agentStatus,
             QCoreApplication::applicationFilePath()};
 }
 
@@ -128,7 +128,8 @@ ScheduledCleanupView::ScheduledCleanupView(Defaults &defaults, Agent agent, Sche
     : QWidget(parent), m_defaults(defaults), m_agent(std::move(agent)), m_session(session), m_items(ScheduledCleanup::items(defaults)),
       m_schedule(ScheduledCleanup::schedule(defaults)), m_keep(new QComboBox),
       m_every(new EveryField), m_unit(new QComboBox), m_after(PlainLabel::make(Text::tr("after"))),
-      m_hour(new QComboBox), m_status(PlainLabel::make({}, Theme::TextStyle::Callout)),
+      m_hour(new QComboBox), m_statusLabel(PlainLabel::make({}, Theme::TextStyle::Callout)),
+      m_loginItems(new QPushButton(Text::tr("Open Login Items"))),
       m_lastRun(PlainLabel::secondary({}, Theme::TextStyle::Callout)), m_switch(new QPushButton),
       m_move(PlainLabel::secondary(Text::tr("Move Vellumark to your Applications folder, and open it from there, to "
                                            "schedule clean-ups."),
@@ -212,7 +213,12 @@ ScheduledCleanupView::ScheduledCleanupView(Defaults &defaults, Agent agent, Sche
     auto *statusRow = new QHBoxLayout;
     auto *status = new QVBoxLayout;
     status->setSpacing(2);
-    status->addWidget(m_status);
+    auto *statusLine = new QHBoxLayout;
+    statusLine->setSpacing(8);
+    statusLine->addWidget(m_statusLabel);
+    statusLine->addWidget(m_loginItems);
+    statusLine->addStretch(1);
+    status->addLayout(statusLine);
     status->addWidget(m_lastRun);
     statusRow->addLayout(status, 1);
     statusRow->addWidget(m_switch, 0, Qt::AlignVCenter);
@@ -222,6 +228,7 @@ ScheduledCleanupView::ScheduledCleanupView(Defaults &defaults, Agent agent, Sche
     m_switch->setSizePolicy(switchPolicy);
     column->addLayout(statusRow);
     connect(m_switch, &QPushButton::clicked, this, &ScheduledCleanupView::toggleAgent);
+    connect(m_loginItems, &QPushButton::clicked, this, [] { ScheduledCleanup::openLoginItems(); });
 
     column->addWidget(m_move);
     Theme::setTextColor(m_failureLabel, Theme::Color::Red);
@@ -242,9 +249,9 @@ void ScheduledCleanupView::setSchedule(Schedule schedule)
 
 void ScheduledCleanupView::toggleAgent()
 {
-    if (!m_on)
+    if (!m_status)
         return;
-    if (*m_on) {
+    if (*m_status != AgentStatus::NotRegistered) {
         m_agent.turnOff();
     } else {
         const std::optional<QString> refusal = m_agent.turnOn();
@@ -256,15 +263,15 @@ void ScheduledCleanupView::toggleAgent()
 // launchctl answers in a moment, but a moment the window would stand still for.
 void ScheduledCleanupView::readStatus()
 {
-    m_on.reset();
+    m_status.reset();
     refresh();
-    auto *watcher = new QFutureWatcher<bool>(this);
+    auto *watcher = new QFutureWatcher<AgentStatus>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         watcher->deleteLater();
-        m_on = watcher->result();
+        m_status = watcher->result();
         refresh();
     });
-    watcher->setFuture(QtConcurrent::run(m_agent.isOn));
+    watcher->setFuture(QtConcurrent::run(m_agent.status));
 }
 
 void ScheduledCleanupView::refresh()
@@ -284,32 +291,37 @@ void ScheduledCleanupView::refresh()
     m_updating = false;
 
     const bool translocated = isTranslocated(m_agent.programPath);
-    if (!m_on) {
-        m_status->clear();
-        m_lastRun->hide();
+    m_loginItems->setVisible(m_status == AgentStatus::RequiresApproval);
+    std::optional<QDateTime> ran;
+    if (!m_status) {
+        m_statusLabel->clear();
         m_switch->hide();
-    } else if (*m_on) {
-        m_status->setText(onText(m_schedule));
-        Theme::setTextColor(m_status, Theme::Color::Green);
-        const std::optional<QDateTime> ran = lastRun(m_defaults);
-        m_lastRun->setVisible(ran.has_value());
-        if (ran) {
-            m_lastRun->setText(Text::fill(Text::tr("Last ran %@."), {DateStyle::abbreviatedWithTime(*ran)}) + u' '
-                               + lastResult(m_defaults).value_or(QString()));
+    } else if (*m_status == AgentStatus::NotRegistered) {
+        m_statusLabel->setText(Text::tr("Off."));
+        Theme::setTextColor(m_statusLabel, Theme::Color::Secondary);
+        m_switch->show();
+        m_switch->setText(Text::tr("Turn On"));
+        m_switch->setDefault(true);
+        m_switch->setEnabled(!m_items.isEmpty() && !translocated);
+    } else {
+        if (*m_status == AgentStatus::RequiresApproval) {
+            m_statusLabel->setText(Text::tr("Waiting for your approval in Login Items."));
+            Theme::setTextColor(m_statusLabel, Theme::Color::Orange);
+        } else {
+            m_statusLabel->setText(onText(m_schedule));
+            Theme::setTextColor(m_statusLabel, Theme::Color::Green);
+            ran = lastRun(m_defaults);
+            if (ran) {
+                m_lastRun->setText(Text::fill(Text::tr("Last ran %@."), {DateStyle::abbreviatedWithTime(*ran)}) + u' '
+                                   + lastResult(m_defaults).value_or(QString()));
+            }
         }
         m_switch->show();
         m_switch->setText(Text::tr("Turn Off"));
         m_switch->setDefault(false);
         m_switch->setEnabled(true);
-    } else {
-        m_status->setText(Text::tr("Off."));
-        Theme::setTextColor(m_status, Theme::Color::Secondary);
-        m_lastRun->hide();
-        m_switch->show();
-        m_switch->setText(Text::tr("Turn On"));
-        m_switch->setDefault(true);
-        m_switch->setEnabled(!m_items.isEmpty() && !translocated);
     }
+    m_lastRun->setVisible(ran.has_value());
     m_move->setVisible(translocated);
     m_failureLabel->setText(m_failure);
     m_failureLabel->setVisible(!m_failure.isEmpty());

@@ -24,13 +24,13 @@ class ScheduledCleanupView : public QWidget
 {
     Q_OBJECT
 public:
-    // The login agent as the page sees it: on or off, turned on (with the system's refusal) and
+    // The login agent as the page sees it: its status, turned on (with the system's refusal) and
     // off, and where the program runs from.
     struct Agent
     {
         std::function<std::optional<QString>()> turnOn;
         std::function<void()> turnOff;
-        std::function<bool()> isOn;
+        std::function<ScheduledCleanup::AgentStatus()> status;
         QString programPath;
 
         static Agent live(ScheduledCleanup::Session session);
@@ -54,12 +54,13 @@ public:
     QComboBox *unitPicker() const { return m_unit; }
     QComboBox *hourPicker() const { return m_hour; }
     QPushButton *switchButton() const { return m_switch; }
-    QLabel *statusLabel() const { return m_status; }
+    QPushButton *loginItemsButton() const { return m_loginItems; }
+    QLabel *statusLabel() const { return m_statusLabel; }
     QLabel *lastRunLabel() const { return m_lastRun; }
     QLabel *failureLabel() const { return m_failureLabel; }
     QLabel *moveLabel() const { return m_move; }
     // While the agent's state is read the status is blank and the switch waits.
-    bool isReadingStatus() const { return !m_on.has_value(); }
+    bool isReadingStatus() const { return !m_status.has_value(); }
 
 private:
     void setSchedule(ScheduledCleanup::Schedule schedule);
@@ -72,7 +73,7 @@ private:
     ScheduledCleanup::Session m_session;
     QSet<ScheduledCleanup::Item> m_items;
     ScheduledCleanup::Schedule m_schedule;
-    std::optional<bool> m_on;  // nothing while it is read
+    std::optional<ScheduledCleanup::AgentStatus> m_status;  // nothing while it is read
     QString m_failure;
     bool m_updating = false;
 
@@ -82,7 +83,8 @@ private:
     QComboBox *m_unit;
     QLabel *m_after;
     QComboBox *m_hour;
-    QLabel *m_status;
+    QLabel *m_statusLabel;
+    QPushButton *m_loginItems;
     QLabel *m_lastRun;
     QPushButton *m_switch;
     QLabel *m_move;

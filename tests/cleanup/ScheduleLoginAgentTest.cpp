@@ -1,6 +1,8 @@
 #include "platform/PropertyList.h"
 #include "cleanup/ScheduledCleanup.h"
+#include "fakes/FakeLaunchctl.h"
 #include "fakes/FakeTools.h"
+#include "fixtures/ScaledToolLimits.h"
 #include "fixtures/TempHome.h"
 
 #include <QCoreApplication>
@@ -11,6 +13,7 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+using ScheduledCleanup::AgentStatus;
 
 namespace {
 
@@ -20,6 +23,14 @@ protected:
     QString agentFile(const QString &name) const { return home.path(u"Library/LaunchAgents/"_s + name); }
     static QString target(const QString &label) { return domain() + u'/' + label; }
     static QString domain() { return u"gui/"_s + QString::number(getuid()); }
+    // An agent naming `program`, as an earlier turn-on left it.
+    void writeAgent(const QString &program) const
+    {
+        const QString agent = uR"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>Label</key><string>com.pellowin.vellumark.cleanup</string>
+<key>ProgramArguments</key><array><string>%1</string><string>--scheduled-cleanup</string></array></dict></plist>)"_s;
+        Fixture::writeFile(agentFile(u"com.pellowin.vellumark.cleanup.plist"_s), agent.arg(program).toUtf8());
+    }
 
     TempHome home;
     FakeTools tools;
@@ -69,7 +80,7 @@ exit 0)"_s);
     const std::optional<QString> error = ScheduledCleanup::turnOn(ScheduledCleanup::Session::Real);
     ASSERT_TRUE(error);
     EXPECT_FALSE(error->isEmpty());
-    EXPECT_FALSE(ScheduledCleanup::isTurnedOn());
+    EXPECT_EQ(ScheduledCleanup::agentStatus(), AgentStatus::NotRegistered);
 }
 
 TEST_F(ScheduleLoginAgent, TurningOffUnregistersEveryAgentAndIgnoresErrors)
@@ -93,15 +104,13 @@ TEST_F(ScheduleLoginAgent, StatusComesFromLaunchctlAndTheAgentsProgram)
     const QString plist = agentFile(kCurrent + u".plist"_s);
     const QString moved = home.path(u"Downloads/Vellumark.app/Contents/MacOS/Vellumark"_s);
     Fixture::writeFile(moved, "");
-    const QString agent = uR"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict><key>Label</key><string>com.pellowin.vellumark.cleanup</string>
-<key>ProgramArguments</key><array><string>%1</string><string>--scheduled-cleanup</string></array></dict></plist>)"_s;
-    Fixture::writeFile(plist, agent.arg(moved).toUtf8());
-    EXPECT_TRUE(ScheduledCleanup::isTurnedOn());
-    EXPECT_EQ(tools.calls(Tool::Launchctl), (QList<QStringList>{{u"print"_s, target(kCurrent)}}));
+    writeAgent(moved);
+    EXPECT_EQ(ScheduledCleanup::agentStatus(), AgentStatus::Enabled);
+    EXPECT_EQ(tools.calls(Tool::Launchctl),
+              (QList<QStringList>{{u"print-disabled"_s, domain()}, {u"print"_s, target(kCurrent)}}));
 
     QFile::remove(moved);
-    EXPECT_FALSE(ScheduledCleanup::isTurnedOn()) << "launchctl still knows the label";
+    EXPECT_EQ(ScheduledCleanup::agentStatus(), AgentStatus::NotRegistered) << "launchctl still knows the label";
 
     // Turning on again writes where the program runs from now.
     EXPECT_EQ(ScheduledCleanup::turnOn(ScheduledCleanup::Session::Real), std::nullopt);
@@ -109,13 +118,88 @@ TEST_F(ScheduleLoginAgent, StatusComesFromLaunchctlAndTheAgentsProgram)
     ASSERT_TRUE(written);
     EXPECT_EQ(written->value(u"ProgramArguments"_s).toList().value(0).toString(),
               QCoreApplication::applicationFilePath());
-    EXPECT_TRUE(ScheduledCleanup::isTurnedOn());
+    EXPECT_EQ(ScheduledCleanup::agentStatus(), AgentStatus::Enabled);
 
     tools.fake(Tool::Launchctl, {}, 113, u"Could not find service"_s);
-    EXPECT_FALSE(ScheduledCleanup::isTurnedOn());
+    EXPECT_EQ(ScheduledCleanup::agentStatus(), AgentStatus::NotRegistered);
     QFile::remove(plist);
     tools.fake(Tool::Launchctl);
-    EXPECT_FALSE(ScheduledCleanup::isTurnedOn()) << "no agent file";
+    EXPECT_EQ(ScheduledCleanup::agentStatus(), AgentStatus::NotRegistered) << "no agent file";
+}
+
+// An agent the user has not approved, or has switched off, in Login Items stays on launchd's list
+// of disabled services of the session, by its exact label; that wins over the job launchd knows.
+TEST_F(ScheduleLoginAgent, TheStatusReadsLaunchdsListOfDisabledServices)
+{
+    const QString other = disabledEntry(u"com.apple.ScreenReaderUIServer"_s, u"disabled"_s);
+    const struct
+    {
+        const char *name;
+        FakeLaunchd launchd;
+        bool programThere;
+        AgentStatus expected;
+    } cases[] = {
+        {"listed as disabled", {other + disabledEntry(kCurrent, u"disabled"_s)}, true, AgentStatus::RequiresApproval},
+        {"listed as true, as older systems say", {disabledEntry(kCurrent, u"true"_s)}, true,
+         AgentStatus::RequiresApproval},
+        {"listed as disabled, launchd knows no job", {disabledEntry(kCurrent, u"disabled"_s), false, false}, true,
+         AgentStatus::RequiresApproval},
+        {"listed as enabled", {other + disabledEntry(kCurrent, u"enabled"_s)}, true, AgentStatus::Enabled},
+        {"listed as false", {disabledEntry(kCurrent, u"false"_s)}, true, AgentStatus::Enabled},
+        {"not listed", {other}, true, AgentStatus::Enabled},
+        {"an earlier agent listed as disabled",
+         {disabledEntry(u"com.pellowin.vellumark.cleanup-daily"_s, u"disabled"_s)}, true, AgentStatus::Enabled},
+        {"enabled, launchd knows no job", {disabledEntry(kCurrent, u"enabled"_s), false, false}, true,
+         AgentStatus::NotRegistered},
+        {"a listing that never ends", {disabledEntry(kCurrent, u"disabled"_s), true}, true, AgentStatus::Enabled},
+        {"the program gone", {disabledEntry(kCurrent, u"disabled"_s)}, false, AgentStatus::NotRegistered},
+    };
+    const ScaledToolLimits scaled{ToolUse::LaunchctlRead, std::chrono::milliseconds(500)};
+    const QString program = home.path(u"Applications/Vellumark.app/Contents/MacOS/Vellumark"_s);
+    writeAgent(program);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.programThere)
+            Fixture::writeFile(program, "");
+        else
+            QFile::remove(program);
+        FakeTools launchctl;
+        fakeLaunchctl(launchctl, c.launchd);
+        EXPECT_EQ(ScheduledCleanup::agentStatus(), c.expected);
+        // Only read: the user's switch in Login Items is theirs to change.
+        for (const QStringList &call : launchctl.calls(Tool::Launchctl))
+            EXPECT_TRUE(call.value(0).startsWith(u"print"_s)) << call.join(u' ').toStdString();
+    }
+}
+
+// launchd refuses to load a disabled agent, yet the registration stands and waits for the user;
+// any other refusal leaves nothing behind.
+TEST_F(ScheduleLoginAgent, TurningOnKeepsAnAgentThatWaitsForApproval)
+{
+    const struct
+    {
+        const char *name;
+        FakeLaunchd launchd;
+        std::optional<QString> error;
+        AgentStatus status;
+    } cases[] = {
+        {"refused and listed as disabled", {disabledEntry(kCurrent, u"disabled"_s), false, false, true}, std::nullopt,
+         AgentStatus::RequiresApproval},
+        {"refused, an earlier agent listed as disabled",
+         {disabledEntry(u"com.pellowin.vellumark.cleanup-daily"_s, u"disabled"_s), false, false, true},
+         u"Bootstrap failed: 5: Input/output error"_s, AgentStatus::NotRegistered},
+        {"refused and listed as enabled", {disabledEntry(kCurrent, u"enabled"_s), false, false, true},
+         u"Bootstrap failed: 5: Input/output error"_s, AgentStatus::NotRegistered},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fakeLaunchctl(tools, c.launchd);
+        EXPECT_EQ(ScheduledCleanup::turnOn(ScheduledCleanup::Session::Real), c.error);
+        EXPECT_EQ(QFile::exists(agentFile(kCurrent + u".plist"_s)), !c.error.has_value());
+        EXPECT_EQ(ScheduledCleanup::agentStatus(), c.status);
+        ScheduledCleanup::turnOff(ScheduledCleanup::Session::Real);
+        EXPECT_FALSE(QFile::exists(agentFile(kCurrent + u".plist"_s)));
+    }
 }
 
 TEST_F(ScheduleLoginAgent, ADemoSessionRegistersNothing)

@@ -1,6 +1,9 @@
 #include "CleanupUiFixture.h"
 
 #include "cleanup_ui/ScheduleView.h"
+#include "fakes/FakeLaunchctl.h"
+#include "fakes/FakeTools.h"
+#include "fakes/OpenedUrls.h"
 #include "fixtures/KeyTyping.h"
 #include "widgets/CheckRow.h"
 
@@ -35,7 +38,8 @@ protected:
                     on = true;
                     return std::nullopt;
                 },
-                [this] { on = false; }, [this] { return on.load(); }, programPath};
+                [this] { on = false; },
+                [this] { return on ? AgentStatus::Enabled : AgentStatus::NotRegistered; }, programPath};
     }
     // Until the editor has the agent's state, which it reads off the window's thread.
     static bool read(const ScheduledCleanupView &editor)
@@ -189,11 +193,11 @@ TEST_F(ScheduleViewTest, TheStatusIsReadOffTheWindowsThread)
     std::atomic<bool> asked = false;
     std::atomic<bool> answer = false;
     ScheduledCleanupView::Agent slow = agent();
-    slow.isOn = [&] {
+    slow.status = [&] {
         asked = true;
         while (!answer)
             QThread::yieldCurrentThread();
-        return on.load();
+        return on ? AgentStatus::Enabled : AgentStatus::NotRegistered;
     };
     const auto answerAtLast = qScopeGuard([&] {
         answer = true;
@@ -299,4 +303,54 @@ TEST_F(ScheduleViewTest, RefusalStaysThroughTurnOffAndStatusShowsTheLastRun)
     // An abbreviated date and a shortened time; no result stored.
     EXPECT_EQ(ran.lastRunLabel()->text(),
               u"Last ran Mar 14, 2025 "_s + QLocale().toString(QTime(9, 26), QLocale::ShortFormat) + u". "_s);
+}
+
+// The live agent through launchctl: off, waiting for the user's approval in Login Items, on, off.
+TEST_F(ScheduleViewTest, TheAgentsThreeStatesThroughLaunchctl)
+{
+    FakeTools tools;
+    OpenedUrls settings(u"x-apple.systempreferences"_s);
+    const QString agent = u"com.pellowin.vellumark.cleanup"_s;
+    defaults.setValue(QString::fromUtf16(Key::lastRun), QDateTime::currentDateTimeUtc());
+    const auto colour = [](const QLabel *label) { return label->palette().color(QPalette::WindowText); };
+    const auto states = [](const ScheduledCleanupView &editor) {
+        return QStringList{editor.statusLabel()->text(), editor.switchButton()->text(),
+                           editor.loginItemsButton()->isVisible() ? u"Open Login Items"_s : QString(),
+                           editor.lastRunLabel()->isVisible() ? u"last run"_s : QString()};
+    };
+
+    // Approval pending: launchd refuses to load the agent and lists it as disabled.
+    fakeLaunchctl(tools, {disabledEntry(agent, u"disabled"_s), false, false, true});
+    ScheduledCleanupView editor(defaults, ScheduledCleanupView::Agent::live(Session::Real), Session::Real);
+    editor.show();
+    ASSERT_TRUE(read(editor));
+    EXPECT_EQ(states(editor), (QStringList{u"Off."_s, u"Turn On"_s, {}, {}}));
+    EXPECT_EQ(colour(editor.statusLabel()), Theme::color(Theme::Color::Secondary));
+
+    ASSERT_TRUE(press(editor));
+    EXPECT_EQ(states(editor),
+              (QStringList{u"Waiting for your approval in Login Items."_s, u"Turn Off"_s, u"Open Login Items"_s, {}}));
+    EXPECT_EQ(colour(editor.statusLabel()), Theme::color(Theme::Color::Orange));
+    EXPECT_FALSE(editor.failureLabel()->isVisible());
+    const QRect text = editor.statusLabel()->geometry();
+    const QRect button = editor.loginItemsButton()->geometry();
+    EXPECT_TRUE(button.top() <= text.center().y() && text.center().y() <= button.bottom()) << "one row";
+    EXPECT_GE(button.left(), text.right());
+    editor.loginItemsButton()->click();
+    EXPECT_EQ(settings.opened,
+              (QList<QUrl>{QUrl(u"x-apple.systempreferences:com.apple.LoginItems-Settings.extension"_s)}));
+
+    // Approved in Login Items: the page shows it the next time it is opened.
+    fakeLaunchctl(tools, {disabledEntry(agent, u"enabled"_s)});
+    ScheduledCleanupView approved(defaults, ScheduledCleanupView::Agent::live(Session::Real), Session::Real);
+    approved.show();
+    ASSERT_TRUE(read(approved));
+    EXPECT_EQ(states(approved), (QStringList{u"On: every week, after 10:00."_s, u"Turn Off"_s, {}, u"last run"_s}));
+    EXPECT_EQ(colour(approved.statusLabel()), Theme::color(Theme::Color::Green));
+
+    // Turn Off from the waiting state removes the agent.
+    fakeLaunchctl(tools, {disabledEntry(agent, u"disabled"_s)});
+    ASSERT_TRUE(press(editor));
+    EXPECT_EQ(states(editor), (QStringList{u"Off."_s, u"Turn On"_s, {}, {}}));
+    EXPECT_FALSE(QFile::exists(home.path(u"Library/LaunchAgents/com.pellowin.vellumark.cleanup.plist"_s)));
 }

@@ -2,8 +2,8 @@
 #include "updater/Updater.h"
 #include "widgets/ClampedLabel.h"
 #include "widgets/LinkButton.h"
+#include "fakes/OpenedUrls.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -92,21 +92,6 @@ TEST_F(UpdateBannerTest, OkClearsBothMessages)
     EXPECT_EQ(banner.messageText()->textFormat(), Qt::PlainText);
 }
 
-// Stands in for the system's browser: keeps every address it is asked to open.
-class FakeBrowser : public QObject
-{
-    Q_OBJECT
-
-public:
-    FakeBrowser() { QDesktopServices::setUrlHandler(u"https"_s, this, "open"); }
-    ~FakeBrowser() override { QDesktopServices::unsetUrlHandler(u"https"_s); }
-
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { opened << url; }
-};
-
 TEST(UpdateBannerDownloadTest, TheReleaseRowLinksToTheSitesDownloadPage)
 {
     const struct
@@ -132,7 +117,7 @@ TEST(UpdateBannerDownloadTest, TheReleaseRowLinksToTheSitesDownloadPage)
         EXPECT_GT(banner.downloadLink()->mapTo(&banner, QPoint()).y(),
                   banner.releaseNotes()->mapTo(&banner, QPoint()).y());
 
-        FakeBrowser browser;
+        OpenedUrls browser(u"https"_s);
         banner.downloadLink()->click();
         EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(QString::fromUtf8(c.page))}) << c.website;
     }
@@ -140,4 +125,3 @@ TEST(UpdateBannerDownloadTest, TheReleaseRowLinksToTheSitesDownloadPage)
 
 } // namespace
 
-#include "UpdateBannerTest.moc"

@@ -14,6 +14,7 @@
 #include "pages/HandOverPage.h"
 #include "pages/PhotoLocationsPage.h"
 #include "pages/PrivacySettingsView.h"
+#include "fakes/FakeLaunchctl.h"
 #include "fakes/FakeTools.h"
 #include "pages/SectionDetailView.h"
 #include "window/Sidebar.h"
@@ -247,6 +248,21 @@ TEST_F(WindowScreenshotTest, CleanupScreensLightAndDark)
                 ASSERT_TRUE(waitFor([editor] { return !editor->isReadingStatus(); }));
             shoot(window, page + suffix);
             ASSERT_NE(qobject_cast<CleanupPage *>(window.detail()->currentPage()), nullptr) << page.toStdString();
+        }
+        {
+            // The schedule waiting for the user's approval in Login Items.
+            FakeTools tools;
+            fakeLaunchctl(tools,
+                          {disabledEntry(u"com.pellowin.vellumark.cleanup"_s, u"disabled"_s), false, false, true});
+            ASSERT_EQ(ScheduledCleanup::turnOn(ScheduledCleanup::Session::Real), std::nullopt);
+            fresh.setSelection(u"cleanup"_s);
+            window.detail()->refreshNow();
+            fresh.setSelection(u"schedule"_s);
+            window.detail()->refreshNow();
+            for (const ScheduledCleanupView *editor : window.findChildren<ScheduledCleanupView *>())
+                ASSERT_TRUE(waitFor([editor] { return !editor->isReadingStatus(); }));
+            shoot(window, u"schedule-waiting"_s + suffix);
+            ScheduledCleanup::turnOff(ScheduledCleanup::Session::Real);
         }
 
         // The sheet with a permanent plan, an open app and a guide.
