@@ -18,9 +18,12 @@
 #include "widgets/StatTile.h"
 #include "widgets/SymbolView.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -49,6 +52,28 @@ void place(QBoxLayout *layout, QWidget *widget, int index)
         card->content()->removeWidget(widget);
     layout->removeWidget(widget);
     layout->insertWidget(index, widget);
+}
+
+// The next widget after `widget` in its window's Tab chain that takes the focus, and whether the
+// window's own place, where Tab starts, lies on the way.
+std::pair<QWidget *, bool> nextTaker(QWidget *widget)
+{
+    bool wraps = false;
+    QWidget *next = widget->nextInFocusChain();
+    for (; next != widget && next->focusPolicy() == Qt::NoFocus; next = next->nextInFocusChain())
+        wraps = wraps || next->isWindow();
+    return {next, wraps};
+}
+
+// Puts `second` right after `first` in the Tab chain. The chain is a circle, and setTabOrder leaves
+// `second` where it is when it already follows `first` round it, even across the window's place:
+// there `second` is moved on by one first.
+void follow(QWidget *first, QWidget *second)
+{
+    const auto [next, wraps] = nextTaker(first);
+    if (next == second && wraps)
+        QWidget::setTabOrder(nextTaker(second).first, second);
+    QWidget::setTabOrder(first, second);
 }
 
 } // namespace
@@ -170,13 +195,13 @@ void CleanupView::showGroups(const QList<CleanupOptions::PlanGroup> &groups)
     m_nothing->setVisible(groups.isEmpty());
     m_groups->setVisible(!groups.isEmpty());
     m_buttons->setVisible(!groups.isEmpty());
-    m_shown = groups;
 
     QSet<QString> titles;
     for (const CleanupOptions::PlanGroup &group : groups) {
         for (const CleanupPlan &plan : group.plans)
             titles.insert(plan.title);
     }
+    m_shown = groups;
     for (auto row = m_rows.begin(); row != m_rows.end();) {
         if (titles.contains(row.key())) {
             ++row;
@@ -235,11 +260,40 @@ void CleanupView::placeRows(qsizetype budget)
             card = m_cards.erase(card);
         }
     }
+    chainRows();
     if (waiting) {
         m_moreRows.start();
     } else {
         m_moreRows.stop();
     }
+}
+
+QList<PlanRow *> CleanupView::rowsInOrder() const
+{
+    QList<PlanRow *> rows;
+    for (const CleanupOptions::PlanGroup &group : std::as_const(m_shown)) {
+        for (const CleanupPlan &plan : group.plans) {
+            if (PlanRow *row = m_rows.value(plan.title))
+                rows.append(row);
+        }
+    }
+    return rows;
+}
+
+// A row joins the Tab chain at the end of the window's when it is made, wherever its plan stands.
+// The rows are threaded after the buttons first and the buttons then after the rows, so the whole
+// run takes the place the buttons had, between what comes before the page's content and after it.
+void CleanupView::chainRows()
+{
+    QWidget *previous = m_review;
+    const auto next = [&previous](QWidget *widget) {
+        follow(previous, widget);
+        previous = widget;
+    };
+    for (PlanRow *row : rowsInOrder())
+        next(row->box());
+    for (QWidget *button : {m_all, m_none, m_review})
+        next(button);
 }
 
 PlanRow *CleanupView::makeRow(const CleanupPlan &plan)

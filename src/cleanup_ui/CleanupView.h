@@ -24,7 +24,8 @@ namespace PageParts { class NoReportLine; }
 // sections it comes from, each plan with a tick box; three figures; "Review…" hands the ticked
 // plans to the model's review. It clears nothing itself and follows the model in place: cards
 // stand for their section and rows for their plan's title, so a new reading of the report only
-// updates them; rows of plans new to the page are made a batch per turn of the event loop.
+// updates them; rows of plans new to the page are made a batch per turn of the event loop. Tab
+// goes through the rows in the page's order, then the buttons under them.
 class CleanupView : public QWidget
 {
     Q_OBJECT
@@ -56,6 +57,10 @@ private:
     void showGroups(const QList<CleanupOptions::PlanGroup> &groups);
     // Puts the cards and the rows made so far in order, making up to `budget` new rows.
     void placeRows(qsizetype budget);
+    // The rows made so far, in the page's order.
+    QList<PlanRow *> rowsInOrder() const;
+    // Puts the rows made so far and the buttons under them in the Tab chain in the page's order.
+    void chainRows();
     PlanRow *makeRow(const CleanupPlan &plan);
     GroupCard makeCard(const QString &section);
     // The chosen figure, "Review…" and the ticks, for the plans on show.

@@ -12,12 +12,16 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -52,6 +56,47 @@ protected:
         for (const CheckRow *row : rows)
             titles.append(row->property("plan").toString());
         return titles;
+    }
+    // Where Tab goes in `window`, from nothing focused until it comes round again: a row's tick box
+    // by its plan's title, a button by its text. The focus is given back as it was.
+    static std::vector<std::string> tabOrder(QWidget &window)
+    {
+        const QPointer<QWidget> had = window.focusWidget();
+        if (had)
+            had->clearFocus();
+        QStringList reached;
+        QList<QWidget *> seen;
+        while (seen.size() < 1000) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(window.focusWidget() ? window.focusWidget() : &window, &tab);
+            QWidget *now = window.focusWidget();
+            if (!now || seen.contains(now))
+                break;
+            seen.append(now);
+            const QVariant plan = now->parentWidget()->property("plan");
+            const auto *button = qobject_cast<QAbstractButton *>(now);
+            reached.append(plan.isValid() ? plan.toString()
+                           : button       ? button->text()
+                                          : QString::fromUtf8(now->metaObject()->className()));
+        }
+        if (had)
+            had->setFocus();
+        else if (window.focusWidget())
+            window.focusWidget()->clearFocus();
+        return strings(reached);
+    }
+    // The rows on show top to bottom, then the buttons under them: the order Tab should take.
+    static std::vector<std::string> pageOrder(CleanupView &view)
+    {
+        return strings(rowsInOrder(view) + QStringList{u"Select All"_s, u"Select None"_s, u"Review…"_s});
+    }
+    // For readable failures.
+    static std::vector<std::string> strings(const QStringList &texts)
+    {
+        std::vector<std::string> all;
+        for (const QString &text : texts)
+            all.push_back(text.toStdString());
+        return all;
     }
     static QStringList titles(const QList<CleanupPlan> &plans)
     {
@@ -202,13 +247,25 @@ TEST_F(CleanupViewTest, TheEditorsDeletedProjectsShowOnceTheReportsWorkspacesAre
 
 // An audit reads the same plans again and again as it streams: the rows stay, with the tick box
 // the user is on, and show what changed; a plan new to the report gets its row in report order and
-// one no longer offered loses its own.
+// one no longer offered loses its own. Tab goes through the rows as they stand on the page, then
+// the buttons under them, between what comes before the page and after it in the window.
 TEST_F(CleanupViewTest, ANewReadingOfTheReportUpdatesTheRowsInPlace)
 {
     QList<ReportSection> report = firefoxReport();
     model.setSections(report);
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    column->addWidget(new QPushButton(u"Before"_s));
     CleanupView view(model);
-    view.show();
+    column->addWidget(&view);
+    column->addWidget(new QPushButton(u"After"_s));
+    window.show();
+    const auto inWindow = [&view] {
+        std::vector<std::string> order = pageOrder(view);
+        order.insert(order.begin(), "Before");
+        order.push_back("After");
+        return order;
+    };
     const QPointer<CheckRow> cache = view.row(u"Firefox cache"_s);
     const QPointer<CheckRow> sites = view.row(u"Firefox (default) secure-site list"_s);
     ASSERT_TRUE(cache && sites);
@@ -216,6 +273,7 @@ TEST_F(CleanupViewTest, ANewReadingOfTheReportUpdatesTheRowsInPlace)
     cache->box()->click();
     ASSERT_EQ(view.focusWidget(), sites->box());
     EXPECT_FALSE(showsFigure(&view, ByteCount::format(12 * 1048576)));
+    EXPECT_EQ(tabOrder(window), inWindow());
 
     // The cache measured, and a profile found before the others.
     report[0].findings[0].value = u"12M"_s;
@@ -229,6 +287,7 @@ TEST_F(CleanupViewTest, ANewReadingOfTheReportUpdatesTheRowsInPlace)
     EXPECT_TRUE(showsFigure(&view, ByteCount::format(12 * 1048576)));
     EXPECT_EQ(rowsInOrder(view), titles(model.cleanupPlans()));
     EXPECT_EQ(rowsInOrder(view).first(), u"Firefox (work) secure-site list"_s);
+    EXPECT_EQ(tabOrder(window), inWindow());
 
     // The cache no longer found: its row goes, the others stay.
     report[0].findings.removeAt(1);
@@ -238,6 +297,7 @@ TEST_F(CleanupViewTest, ANewReadingOfTheReportUpdatesTheRowsInPlace)
     EXPECT_EQ(view.row(u"Firefox cache"_s), nullptr);
     EXPECT_EQ(rowsInOrder(view), titles(model.cleanupPlans()));
     EXPECT_EQ(view.chosenTile()->value(), u"1 of 2"_s);
+    EXPECT_EQ(tabOrder(window), inWindow());
 }
 
 // A page opened on a long report shows its first rows at once and the rest soon after, in report
@@ -261,6 +321,7 @@ TEST_F(CleanupViewTest, ALongReportsRowsAllArriveInOrderWithTheirTicks)
         EXPECT_FALSE(row->isEnabled()) << title.toStdString();
     }
     model.setIsCleaning(false);
+    EXPECT_EQ(tabOrder(view), pageOrder(view));
     view.row(offered.at(40))->box()->click();
     EXPECT_EQ(view.chosenTile()->value(), u"3 of 62"_s);
 }
