@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -201,6 +202,7 @@ void CleanupView::showGroups(const QList<CleanupOptions::PlanGroup> &groups)
         for (const CleanupPlan &plan : group.plans)
             titles.insert(plan.title);
     }
+    const FocusPlace focus = focusPlace(titles);
     m_shown = groups;
     for (auto row = m_rows.begin(); row != m_rows.end();) {
         if (titles.contains(row.key())) {
@@ -211,6 +213,47 @@ void CleanupView::showGroups(const QList<CleanupOptions::PlanGroup> &groups)
         }
     }
     placeRows(kFirstRows);
+    restoreFocus(focus);
+}
+
+CleanupView::FocusPlace CleanupView::focusPlace(const QSet<QString> &kept) const
+{
+    FocusPlace place{window()->focusWidget(), false, nullptr};
+    const QList<PlanRow *> rows = rowsInOrder();
+    const auto focused = std::find_if(rows.cbegin(), rows.cend(),
+                                      [&place](const PlanRow *row) { return row->isAncestorOf(place.widget); });
+    if (focused == rows.cend())
+        return {};
+    place.rowGoes = !kept.contains((*focused)->planTitle());
+    for (auto row = focused; place.rowGoes && row != rows.cbegin() && !place.above;) {
+        --row;
+        if (kept.contains((*row)->planTitle()))
+            place.above = *row;
+    }
+    return place;
+}
+
+void CleanupView::restoreFocus(const FocusPlace &place)
+{
+    if (!place.rowGoes) {
+        if (place.widget && window()->focusWidget() != place.widget)
+            place.widget->setFocus();
+        return;
+    }
+    const QList<PlanRow *> rows = rowsInOrder();
+    const qsizetype index = place.above ? rows.indexOf(place.above.data()) + 1 : 0;
+    QList<QWidget *> heirs;
+    if (index < rows.size())
+        heirs.append(rows.at(index)->box());
+    if (place.above)
+        heirs.append(place.above->box());
+    heirs.append(m_all);
+    for (QWidget *heir : std::as_const(heirs)) {
+        if (heir->isVisibleTo(this) && heir->isEnabled()) {
+            heir->setFocus();
+            return;
+        }
+    }
 }
 
 void CleanupView::placeRows(qsizetype budget)

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,99 @@ TEST_F(CleanupViewTest, ANewReadingOfTheReportUpdatesTheRowsInPlace)
     EXPECT_EQ(rowsInOrder(view), titles(model.cleanupPlans()));
     EXPECT_EQ(view.chosenTile()->value(), u"1 of 2"_s);
     EXPECT_EQ(tabOrder(window), inWindow());
+}
+
+// The keyboard focus stays on the page when its row goes: on the row now in its place, else the
+// one before it. It never lands on a button the page does not show.
+TEST_F(CleanupViewTest, WhenTheFocusedRowGoesTheFocusPassesToItsNeighbour)
+{
+    const QString cache = u"Firefox cache"_s;
+    const QString sites = u"Firefox (default) secure-site list"_s;
+    const auto profile = [](const char *name) { return u"Firefox (%1) secure-site list"_s.arg(QLatin1String(name)); };
+    const auto without = [](const QString &label) {
+        return [label](QList<ReportSection> &report) {
+            report[0].findings.removeIf([&](const Finding &one) { return one.label == label; });
+        };
+    };
+    const auto replaced = [this](const QString &label, const QString &by) {
+        return [this, label, by](QList<ReportSection> &report) {
+            for (Finding &one : report[0].findings) {
+                if (one.label == label)
+                    one = finding(by, home.path(u"new/SiteSecurityServiceState.txt"_s));
+            }
+        };
+    };
+    struct Case
+    {
+        const char *name;
+        QString focused;
+        std::function<void(QList<ReportSection> &)> change;
+        QString expected;  // empty: nothing on the page has the focus
+    };
+    const QList<Case> cases = {
+        {"a row in the middle goes", sites, without(sites), profile("p00")},
+        {"the first row goes", cache, without(cache), sites},
+        {"the last row goes", profile("p01"), without(profile("p01")), profile("p00")},
+        {"a new plan takes its place", sites, replaced(sites, profile("new")), profile("new")},
+        {"every row goes",
+         profile("p00"),
+         [](QList<ReportSection> &report) {
+             report[0].findings.removeIf([](const Finding &one) { return one.path.has_value(); });
+         },
+         {}},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        QList<ReportSection> report = profilesReport(2);
+        model.setSections(report);
+        model.setCleanupSelection({cache});  // Review… takes the focus too
+        CleanupView view(model);
+        view.show();
+        ASSERT_NE(view.row(test.focused), nullptr);
+        view.row(test.focused)->box()->setFocus();
+
+        test.change(report);
+        model.setSections(report);
+        EXPECT_EQ(view.row(test.focused), nullptr);
+        QWidget *focus = view.focusWidget();
+        if (test.expected.isEmpty()) {
+            EXPECT_TRUE(!focus || !focus->isVisibleTo(&view));
+            continue;
+        }
+        ASSERT_NE(view.row(test.expected), nullptr);
+        EXPECT_EQ(focus, view.row(test.expected)->box());
+        EXPECT_EQ(tabOrder(view), pageOrder(view));
+    }
+}
+
+// A plan found first in another section moves to that section's card, with the focus it had.
+TEST_F(CleanupViewTest, ARowMovedToAnotherCardKeepsTheFocus)
+{
+    const QString moving = u"Where downloaded files came from"_s;
+    ReportSection downloads;
+    downloads.title = u"Download history"_s;
+    downloads.findings = {finding(u"Files that remember where they came from"_s)};
+    QList<ReportSection> report = firefoxReport();
+    report.append(downloads);
+    model.setSections(report);
+    model.setCleanupSelection({moving});
+    CleanupView view(model);
+    view.show();
+    const QPointer<CheckRow> row = view.row(moving);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(rowsInOrder(view).last(), moving);
+    row->box()->setFocus();
+    const QPointer<QWidget> card = row->parentWidget();
+
+    // The same finding in a section before the others.
+    downloads.title = u"Download history (earlier)"_s;
+    report.prepend(downloads);
+    model.setSections(report);
+    ASSERT_EQ(view.row(moving), row.data());
+    EXPECT_NE(row->parentWidget(), card.data());
+    EXPECT_EQ(rowsInOrder(view).first(), moving);
+    EXPECT_EQ(view.focusWidget(), row->box());
+    EXPECT_EQ(tabOrder(view), pageOrder(view));
 }
 
 // A page opened on a long report shows its first rows at once and the rest soon after, in report
