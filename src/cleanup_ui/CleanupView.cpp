@@ -18,9 +18,13 @@
 #include "widgets/StatTile.h"
 #include "widgets/SymbolView.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -49,6 +53,28 @@ void place(QBoxLayout *layout, QWidget *widget, int index)
         card->content()->removeWidget(widget);
     layout->removeWidget(widget);
     layout->insertWidget(index, widget);
+}
+
+// The next widget after `widget` in its window's Tab chain that takes the focus, and whether the
+// window's own place, where Tab starts, lies on the way.
+std::pair<QWidget *, bool> nextTaker(QWidget *widget)
+{
+    bool wraps = false;
+    QWidget *next = widget->nextInFocusChain();
+    for (; next != widget && next->focusPolicy() == Qt::NoFocus; next = next->nextInFocusChain())
+        wraps = wraps || next->isWindow();
+    return {next, wraps};
+}
+
+// Puts `second` right after `first` in the Tab chain. The chain is a circle, and setTabOrder leaves
+// `second` where it is when it already follows `first` round it, even across the window's place:
+// there `second` is moved on by one first.
+void follow(QWidget *first, QWidget *second)
+{
+    const auto [next, wraps] = nextTaker(first);
+    if (next == second && wraps)
+        QWidget::setTabOrder(nextTaker(second).first, second);
+    QWidget::setTabOrder(first, second);
 }
 
 } // namespace
@@ -170,13 +196,14 @@ void CleanupView::showGroups(const QList<CleanupOptions::PlanGroup> &groups)
     m_nothing->setVisible(groups.isEmpty());
     m_groups->setVisible(!groups.isEmpty());
     m_buttons->setVisible(!groups.isEmpty());
-    m_shown = groups;
 
     QSet<QString> titles;
     for (const CleanupOptions::PlanGroup &group : groups) {
         for (const CleanupPlan &plan : group.plans)
             titles.insert(plan.title);
     }
+    const FocusPlace focus = focusPlace(titles);
+    m_shown = groups;
     for (auto row = m_rows.begin(); row != m_rows.end();) {
         if (titles.contains(row.key())) {
             ++row;
@@ -186,6 +213,47 @@ void CleanupView::showGroups(const QList<CleanupOptions::PlanGroup> &groups)
         }
     }
     placeRows(kFirstRows);
+    restoreFocus(focus);
+}
+
+CleanupView::FocusPlace CleanupView::focusPlace(const QSet<QString> &kept) const
+{
+    FocusPlace place{window()->focusWidget(), false, nullptr};
+    const QList<PlanRow *> rows = rowsInOrder();
+    const auto focused = std::find_if(rows.cbegin(), rows.cend(),
+                                      [&place](const PlanRow *row) { return row->isAncestorOf(place.widget); });
+    if (focused == rows.cend())
+        return {};
+    place.rowGoes = !kept.contains((*focused)->planTitle());
+    for (auto row = focused; place.rowGoes && row != rows.cbegin() && !place.above;) {
+        --row;
+        if (kept.contains((*row)->planTitle()))
+            place.above = *row;
+    }
+    return place;
+}
+
+void CleanupView::restoreFocus(const FocusPlace &place)
+{
+    if (!place.rowGoes) {
+        if (place.widget && window()->focusWidget() != place.widget)
+            place.widget->setFocus();
+        return;
+    }
+    const QList<PlanRow *> rows = rowsInOrder();
+    const qsizetype index = place.above ? rows.indexOf(place.above.data()) + 1 : 0;
+    QList<QWidget *> heirs;
+    if (index < rows.size())
+        heirs.append(rows.at(index)->box());
+    if (place.above)
+        heirs.append(place.above->box());
+    heirs.append(m_all);
+    for (QWidget *heir : std::as_const(heirs)) {
+        if (heir->isVisibleTo(this) && heir->isEnabled()) {
+            heir->setFocus();
+            return;
+        }
+    }
 }
 
 void CleanupView::placeRows(qsizetype budget)
@@ -235,11 +303,40 @@ void CleanupView::placeRows(qsizetype budget)
             card = m_cards.erase(card);
         }
     }
+    chainRows();
     if (waiting) {
         m_moreRows.start();
     } else {
         m_moreRows.stop();
     }
+}
+
+QList<PlanRow *> CleanupView::rowsInOrder() const
+{
+    QList<PlanRow *> rows;
+    for (const CleanupOptions::PlanGroup &group : std::as_const(m_shown)) {
+        for (const CleanupPlan &plan : group.plans) {
+            if (PlanRow *row = m_rows.value(plan.title))
+                rows.append(row);
+        }
+    }
+    return rows;
+}
+
+// A row joins the Tab chain at the end of the window's when it is made, wherever its plan stands.
+// The rows are threaded after the buttons first and the buttons then after the rows, so the whole
+// run takes the place the buttons had, between what comes before the page's content and after it.
+void CleanupView::chainRows()
+{
+    QWidget *previous = m_review;
+    const auto next = [&previous](QWidget *widget) {
+        follow(previous, widget);
+        previous = widget;
+    };
+    for (PlanRow *row : rowsInOrder())
+        next(row->box());
+    for (QWidget *button : {m_all, m_none, m_review})
+        next(button);
 }
 
 PlanRow *CleanupView::makeRow(const CleanupPlan &plan)

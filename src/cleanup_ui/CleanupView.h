@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -24,7 +25,9 @@ namespace PageParts { class NoReportLine; }
 // sections it comes from, each plan with a tick box; three figures; "Review…" hands the ticked
 // plans to the model's review. It clears nothing itself and follows the model in place: cards
 // stand for their section and rows for their plan's title, so a new reading of the report only
-// updates them; rows of plans new to the page are made a batch per turn of the event loop.
+// updates them; rows of plans new to the page are made a batch per turn of the event loop. Tab
+// goes through the rows in the page's order, then the buttons under them, and the keyboard focus
+// stays on its row wherever the row goes.
 class CleanupView : public QWidget
 {
     Q_OBJECT
@@ -51,11 +54,28 @@ private:
         Card *card = nullptr;
         FigureLabel *total = nullptr;
     };
+    // Where the keyboard focus is among the rows before they change: its widget, whether its row
+    // goes, and then the row kept nearest above it, which marks the place of the one gone.
+    struct FocusPlace
+    {
+        QPointer<QWidget> widget;
+        bool rowGoes = false;
+        QPointer<PlanRow> above;
+    };
 
     void refresh();
     void showGroups(const QList<CleanupOptions::PlanGroup> &groups);
     // Puts the cards and the rows made so far in order, making up to `budget` new rows.
     void placeRows(qsizetype budget);
+    FocusPlace focusPlace(const QSet<QString> &kept) const;
+    // Gives the focus back once the rows changed: to its widget, which a move to another card takes
+    // it from; or when its row went, to the row now in its place, else the one before it, else
+    // Select All.
+    void restoreFocus(const FocusPlace &place);
+    // The rows made so far, in the page's order.
+    QList<PlanRow *> rowsInOrder() const;
+    // Puts the rows made so far and the buttons under them in the Tab chain in the page's order.
+    void chainRows();
     PlanRow *makeRow(const CleanupPlan &plan);
     GroupCard makeCard(const QString &section);
     // The chosen figure, "Review…" and the ticks, for the plans on show.

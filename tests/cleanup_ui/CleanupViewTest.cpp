@@ -12,12 +12,17 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -52,6 +57,47 @@ protected:
         for (const CheckRow *row : rows)
             titles.append(row->property("plan").toString());
         return titles;
+    }
+    // Where Tab goes in `window`, from nothing focused until it comes round again: a row's tick box
+    // by its plan's title, a button by its text. The focus is given back as it was.
+    static std::vector<std::string> tabOrder(QWidget &window)
+    {
+        const QPointer<QWidget> had = window.focusWidget();
+        if (had)
+            had->clearFocus();
+        QStringList reached;
+        QList<QWidget *> seen;
+        while (seen.size() < 1000) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(window.focusWidget() ? window.focusWidget() : &window, &tab);
+            QWidget *now = window.focusWidget();
+            if (!now || seen.contains(now))
+                break;
+            seen.append(now);
+            const QVariant plan = now->parentWidget()->property("plan");
+            const auto *button = qobject_cast<QAbstractButton *>(now);
+            reached.append(plan.isValid() ? plan.toString()
+                           : button       ? button->text()
+                                          : QString::fromUtf8(now->metaObject()->className()));
+        }
+        if (had)
+            had->setFocus();
+        else if (window.focusWidget())
+            window.focusWidget()->clearFocus();
+        return strings(reached);
+    }
+    // The rows on show top to bottom, then the buttons under them: the order Tab should take.
+    static std::vector<std::string> pageOrder(CleanupView &view)
+    {
+        return strings(rowsInOrder(view) + QStringList{u"Select All"_s, u"Select None"_s, u"Review…"_s});
+    }
+    // For readable failures.
+    static std::vector<std::string> strings(const QStringList &texts)
+    {
+        std::vector<std::string> all;
+        for (const QString &text : texts)
+            all.push_back(text.toStdString());
+        return all;
     }
     static QStringList titles(const QList<CleanupPlan> &plans)
     {
@@ -202,13 +248,25 @@ TEST_F(CleanupViewTest, TheEditorsDeletedProjectsShowOnceTheReportsWorkspacesAre
 
 // An audit reads the same plans again and again as it streams: the rows stay, with the tick box
 // the user is on, and show what changed; a plan new to the report gets its row in report order and
-// one no longer offered loses its own.
+// one no longer offered loses its own. Tab goes through the rows as they stand on the page, then
+// the buttons under them, between what comes before the page and after it in the window.
 TEST_F(CleanupViewTest, ANewReadingOfTheReportUpdatesTheRowsInPlace)
 {
     QList<ReportSection> report = firefoxReport();
     model.setSections(report);
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    column->addWidget(new QPushButton(u"Before"_s));
     CleanupView view(model);
-    view.show();
+    column->addWidget(&view);
+    column->addWidget(new QPushButton(u"After"_s));
+    window.show();
+    const auto inWindow = [&view] {
+        std::vector<std::string> order = pageOrder(view);
+        order.insert(order.begin(), "Before");
+        order.push_back("After");
+        return order;
+    };
     const QPointer<CheckRow> cache = view.row(u"Firefox cache"_s);
     const QPointer<CheckRow> sites = view.row(u"Firefox (default) secure-site list"_s);
     ASSERT_TRUE(cache && sites);
@@ -216,6 +274,7 @@ TEST_F(CleanupViewTest, ANewReadingOfTheReportUpdatesTheRowsInPlace)
     cache->box()->click();
     ASSERT_EQ(view.focusWidget(), sites->box());
     EXPECT_FALSE(showsFigure(&view, ByteCount::format(12 * 1048576)));
+    EXPECT_EQ(tabOrder(window), inWindow());
 
     // The cache measured, and a profile found before the others.
     report[0].findings[0].value = u"12M"_s;
@@ -229,6 +288,7 @@ TEST_F(CleanupViewTest, ANewReadingOfTheReportUpdatesTheRowsInPlace)
     EXPECT_TRUE(showsFigure(&view, ByteCount::format(12 * 1048576)));
     EXPECT_EQ(rowsInOrder(view), titles(model.cleanupPlans()));
     EXPECT_EQ(rowsInOrder(view).first(), u"Firefox (work) secure-site list"_s);
+    EXPECT_EQ(tabOrder(window), inWindow());
 
     // The cache no longer found: its row goes, the others stay.
     report[0].findings.removeAt(1);
@@ -238,6 +298,100 @@ TEST_F(CleanupViewTest, ANewReadingOfTheReportUpdatesTheRowsInPlace)
     EXPECT_EQ(view.row(u"Firefox cache"_s), nullptr);
     EXPECT_EQ(rowsInOrder(view), titles(model.cleanupPlans()));
     EXPECT_EQ(view.chosenTile()->value(), u"1 of 2"_s);
+    EXPECT_EQ(tabOrder(window), inWindow());
+}
+
+// The keyboard focus stays on the page when its row goes: on the row now in its place, else the
+// one before it. It never lands on a button the page does not show.
+TEST_F(CleanupViewTest, WhenTheFocusedRowGoesTheFocusPassesToItsNeighbour)
+{
+    const QString cache = u"Firefox cache"_s;
+    const QString sites = u"Firefox (default) secure-site list"_s;
+    const auto profile = [](const char *name) { return u"Firefox (%1) secure-site list"_s.arg(QLatin1String(name)); };
+    const auto without = [](const QString &label) {
+        return [label](QList<ReportSection> &report) {
+            report[0].findings.removeIf([&](const Finding &one) { return one.label == label; });
+        };
+    };
+    const auto replaced = [this](const QString &label, const QString &by) {
+        return [this, label, by](QList<ReportSection> &report) {
+            for (Finding &one : report[0].findings) {
+                if (one.label == label)
+                    one = finding(by, home.path(u"new/SiteSecurityServiceState.txt"_s));
+            }
+        };
+    };
+    struct Case
+    {
+        const char *name;
+        QString focused;
+        std::function<void(QList<ReportSection> &)> change;
+        QString expected;  // empty: nothing on the page has the focus
+    };
+    const QList<Case> cases = {
+        {"a row in the middle goes", sites, without(sites), profile("p00")},
+        {"the first row goes", cache, without(cache), sites},
+        {"the last row goes", profile("p01"), without(profile("p01")), profile("p00")},
+        {"a new plan takes its place", sites, replaced(sites, profile("new")), profile("new")},
+        {"every row goes",
+         profile("p00"),
+         [](QList<ReportSection> &report) {
+             report[0].findings.removeIf([](const Finding &one) { return one.path.has_value(); });
+         },
+         {}},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        QList<ReportSection> report = profilesReport(2);
+        model.setSections(report);
+        model.setCleanupSelection({cache});  // Review… takes the focus too
+        CleanupView view(model);
+        view.show();
+        ASSERT_NE(view.row(test.focused), nullptr);
+        view.row(test.focused)->box()->setFocus();
+
+        test.change(report);
+        model.setSections(report);
+        EXPECT_EQ(view.row(test.focused), nullptr);
+        QWidget *focus = view.focusWidget();
+        if (test.expected.isEmpty()) {
+            EXPECT_TRUE(!focus || !focus->isVisibleTo(&view));
+            continue;
+        }
+        ASSERT_NE(view.row(test.expected), nullptr);
+        EXPECT_EQ(focus, view.row(test.expected)->box());
+        EXPECT_EQ(tabOrder(view), pageOrder(view));
+    }
+}
+
+// A plan found first in another section moves to that section's card, with the focus it had.
+TEST_F(CleanupViewTest, ARowMovedToAnotherCardKeepsTheFocus)
+{
+    const QString moving = u"Where downloaded files came from"_s;
+    ReportSection downloads;
+    downloads.title = u"Download history"_s;
+    downloads.findings = {finding(u"Files that remember where they came from"_s)};
+    QList<ReportSection> report = firefoxReport();
+    report.append(downloads);
+    model.setSections(report);
+    model.setCleanupSelection({moving});
+    CleanupView view(model);
+    view.show();
+    const QPointer<CheckRow> row = view.row(moving);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(rowsInOrder(view).last(), moving);
+    row->box()->setFocus();
+    const QPointer<QWidget> card = row->parentWidget();
+
+    // The same finding in a section before the others.
+    downloads.title = u"Download history (earlier)"_s;
+    report.prepend(downloads);
+    model.setSections(report);
+    ASSERT_EQ(view.row(moving), row.data());
+    EXPECT_NE(row->parentWidget(), card.data());
+    EXPECT_EQ(rowsInOrder(view).first(), moving);
+    EXPECT_EQ(view.focusWidget(), row->box());
+    EXPECT_EQ(tabOrder(view), pageOrder(view));
 }
 
 // A page opened on a long report shows its first rows at once and the rest soon after, in report
@@ -261,6 +415,7 @@ TEST_F(CleanupViewTest, ALongReportsRowsAllArriveInOrderWithTheirTicks)
         EXPECT_FALSE(row->isEnabled()) << title.toStdString();
     }
     model.setIsCleaning(false);
+    EXPECT_EQ(tabOrder(view), pageOrder(view));
     view.row(offered.at(40))->box()->click();
     EXPECT_EQ(view.chosenTile()->value(), u"3 of 62"_s);
 }
