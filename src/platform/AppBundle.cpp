@@ -136,8 +136,11 @@ std::optional<QSet<QString>> known(const QStringList &bundleIDs)
     const ProcessRunner::Options options{.channels = ProcessRunner::Channels::Separate, .input = {}, .discardErr = true, .limit = ToolUse::Mdfind};
     for (qsizetype start = 0; start < asked.size(); start += kPerQuery) {
         const ProcessResult result = ProcessRunner::run(mdfind, {query(asked.mid(start, kPerQuery))}, options);
-        // A query cut short lists only part of what it found: it adds nothing.
-        if (!result.ran())
+        // A query cut short may have missed an app it was asked about, which would then count as
+        // deleted: nothing can be told. One that could not start is a Spotlight not there.
+        if (result.crashed || result.timedOut)
+            return std::nullopt;
+        if (!result.started)
             continue;
         for (const QString &path : TextLines::split(result.out)) {
             const std::optional<QString> id = identifier(path);

@@ -30,8 +30,8 @@ QSet<QString> identifiersIn(const QStringList &folders, int depth);
 QStringList applicationFolders(const QString &home);
 
 // Which of `bundleIDs` the system knows an app for, lower-cased; nothing when the system's
-// application registry can't be asked. The registry's own list decides; Spotlight, which may be
-// off or still indexing, can only add to it.
+// application registry can't be asked, or a Spotlight query was cut short. The registry's own
+// list decides; Spotlight, which may be off or still indexing, can only add to it.
 std::optional<QSet<QString>> known(const QStringList &bundleIDs);
 
 // Every bundle identifier the application registry lists, lower-cased; nothing when it can't be

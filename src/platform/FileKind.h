@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+
+#include <optional>
 
 // What an item on disk is, read without following a link at its own path.
 namespace FileKind {
@@ -16,5 +19,9 @@ bool isAbsent(const QString &path);
 // A pipe, a device file or a socket, or a link to one: a place where a file is expected that
 // would block a reader or never end, so it is never read or copied.
 bool isSpecial(const QString &path);
+
+// When the item itself was last modified: a link's own date, not its target's. Nothing when the
+// item can't be read.
+std::optional<QDateTime> modified(const QString &path);
 
 } // namespace FileKind

@@ -106,6 +106,10 @@ bool flushToDisk(int descriptor)
     // Some file systems (network and FAT volumes) don't take the full flush; a plain one is next best.
     if (::fcntl(descriptor, F_FULLFSYNC) == 0)
         return true;
+    // These say the data did not reach the disk, not that the flush was refused: a plain flush
+    // that succeeded after them would count a copy that is not there.
+    if (errno == EIO || errno == ENOSPC || errno == EDQUOT)
+        return false;
 #endif
     int result = -1;
     do {

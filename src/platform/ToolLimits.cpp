@@ -42,6 +42,8 @@ constexpr std::array kRows = {
     // The password prompt waits for the user, then root commands run that ending osascript
     // would not stop.
     Row{ToolUse::AdministratorScript, minutes(60), false},
+    // The same prompt before a read: it changes nothing, so quitting ends it and the prompt with it.
+    Row{ToolUse::AdministratorRead, minutes(60), true},
     Row{ToolUse::SqliteRead, minutes(15), true},
     Row{ToolUse::SqliteEdit, minutes(15), false},
     // ps answers within moments.

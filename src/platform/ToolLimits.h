@@ -7,7 +7,7 @@
 enum class ToolUse {
     Open, DefaultsRead, DefaultsWrite, Networksetup, Qlmanage, Killall, Fdesetup, LaunchctlRead,
     LaunchctlChange, Mdfind, Lsregister, SystemProfiler, BackupDestinations, SignatureCheck, SnapshotList,
-    FinderScript, SnapshotDeletion, AdministratorScript, SqliteRead, SqliteEdit, Ps,
+    FinderScript, SnapshotDeletion, AdministratorScript, AdministratorRead, SqliteRead, SqliteEdit, Ps,
 };
 
 // The bound of one run. Built only from a use, so no run goes without one.

@@ -122,7 +122,7 @@ std::optional<QByteArray> readKnownNetworks()
 {
     const QString source = u"do shell script \"/usr/bin/plutil -convert xml1 -o - "_s + kKnownNetworks
                            + u"\" with administrator privileges"_s;
-    const AppleScript::Outcome outcome = AppleScript::run(source, {}, ToolUse::AdministratorScript);
+    const AppleScript::Outcome outcome = AppleScript::run(source, {}, ToolUse::AdministratorRead);
     if (outcome.error)
         return std::nullopt;
     return outcome.output.toUtf8();

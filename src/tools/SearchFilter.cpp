@@ -1,9 +1,9 @@
 #include "tools/SearchFilter.h"
 
 #include "cleanup/CleanupTarget.h"
+#include "platform/FileKind.h"
 #include "platform/Text.h"
 
-#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -81,7 +81,8 @@ bool SearchFilter::shows(Period period, const std::optional<QDateTime> &date, co
 
 std::optional<QDateTime> SearchFilter::date(const ReportItem &item)
 {
-    static const QRegularExpression dayShape(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    // The whole text: `$` alone would let a final line break through.
+    static const QRegularExpression dayShape(QRegularExpression::anchoredPattern(QStringLiteral("\\d{4}-\\d{2}-\\d{2}")));
     if (dayShape.match(item.count()).hasMatch()) {
         // A date-shaped count is the item's date or none: its file says nothing more reliable.
         const QDate day = QLocale::c().toDate(item.count(), QStringLiteral("yyyy-MM-dd"));
@@ -89,14 +90,8 @@ std::optional<QDateTime> SearchFilter::date(const ReportItem &item)
             return std::nullopt;
         return day.startOfDay();
     }
-    if (const std::optional<QString> path = item.path()) {
-        const QFileInfo info(*path);
-        if (!info.exists() && !info.isSymLink())
-            return std::nullopt;
-        const QDateTime modified = info.lastModified();
-        if (modified.isValid())
-            return modified;
-    }
+    if (const std::optional<QString> path = item.path())
+        return FileKind::modified(*path);
     return std::nullopt;
 }
 

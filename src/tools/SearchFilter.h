@@ -31,7 +31,7 @@ struct SearchFilter
     static bool shows(Period period, const std::optional<QDateTime> &date, const QDateTime &now);
 
     // The date of a result: a count of the form yyyy-MM-dd (midnight, local time), else the
-    // modification date of its path, else none.
+    // modification date of the item at its path (a link's own), else none.
     static std::optional<QDateTime> date(const ReportItem &item);
     // The web site of a result without a path: the host of the rightmost web address in its text.
     static std::optional<QString> site(const ReportItem &item);

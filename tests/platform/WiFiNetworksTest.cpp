@@ -1,8 +1,14 @@
 #include "fakes/FakeTools.h"
 #include "fixtures/MacHome.h"
+#include "fixtures/WaitFor.h"
+#include "platform/ProcessGroups.h"
 #include "platform/WiFiNetworks.h"
 
+#include <QFile>
 #include <QTimeZone>
+#include <QtConcurrent>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +89,31 @@ TEST(WiFiNetworks, KnownNetworksAreReadThroughAnAdministratorScript)
     EXPECT_EQ(WiFiNetworks::readKnownNetworks(), std::nullopt);
     tools.missing(Tool::Osascript);
     EXPECT_EQ(WiFiNetworks::readKnownNetworks(), std::nullopt);
+}
+
+// The read asks for a password and changes nothing: quitting ends it with its prompt rather than
+// leave them behind the application.
+TEST(WiFiNetworks, QuittingEndsAKnownNetworksReadStillWaiting)
+{
+    FakeTools tools;
+    const QString started = tools.folder() + u"/started"_s;
+    // Nothing but the shell itself before the wait: no child of its own to be left behind.
+    tools.fakeScript(Tool::Osascript, u"echo $$ > '%1'\nexec sleep 100000"_s.arg(started));
+    QFuture<std::optional<QByteArray>> read = QtConcurrent::run(&WiFiNetworks::readKnownNetworks);
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(started); })) << "the stand-in did not start";
+    // Its group is listed once the runner has seen it start: the way out is taken until the read returns.
+    const bool ended = waitFor([&] {
+        ProcessGroups::endAll(std::chrono::seconds(1));
+        return read.isFinished();
+    });
+    if (!ended) {
+        QFile pid(started);
+        if (pid.open(QIODevice::ReadOnly))
+            ::kill(-static_cast<pid_t>(pid.readAll().trimmed().toLongLong()), SIGKILL);
+        read.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "quitting left the read running";
+    EXPECT_EQ(read.result(), std::nullopt);
 }
 
 TEST(WiFiNetworks, LastJoinedTakesTheNameAndTheLatestJoinedDateOfEachEntry)

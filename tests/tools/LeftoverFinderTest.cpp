@@ -2,6 +2,7 @@
 #include "fakes/FakeTools.h"
 #include "fixtures/MacHome.h"
 #include "fixtures/Printable.h"
+#include "fixtures/ScaledToolLimits.h"
 #include "fixtures/TempHome.h"
 #include "platform/AppBundle.h"
 #include "platform/SystemPaths.h"
@@ -194,6 +195,33 @@ TEST(LeftoverFinder, TheRegistryDecidesAndSpotlightCanOnlyAdd)
     EXPECT_EQ(AppBundle::known(ids), (QSet<QString>{u"org.registered.app"_s, u"net.old.layout"_s}));
     tools.missing(Tool::Mdfind);
     EXPECT_EQ(AppBundle::known(ids), (QSet<QString>{u"org.registered.app"_s, u"net.old.layout"_s}));
+}
+
+// A query cut short may have missed the very app it was asked about: the lookup can't tell, so
+// the search offers nothing rather than count that app as deleted.
+TEST(LeftoverFinder, ASpotlightQueryCutShortLeavesTheLookupUnableToTell)
+{
+    struct Case
+    {
+        const char *name;
+        QString spotlight;  // the stand-in's body; it prints the Spotlight-only app first
+    };
+    const Case cases[] = {
+        {"never ends", u"exec sleep 100000"_s},
+        {"crashes", u"kill -KILL $$"_s},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        QTemporaryDir root;
+        FakeTools tools;
+        const QString spotted = MacHome::appBundle(root.filePath(u"Elsewhere/Spotted.app"_s), u"org.spotted.app"_s, u"Spotted"_s);
+        tools.fake(Tool::Lsregister, registryDump({u"com.apple.Safari"_s, u"org.registered.app"_s}));
+        tools.fakeScript(Tool::Mdfind, u"printf '%s\\n' '"_s + spotted + u"'\n"_s + test.spotlight);
+        // Spotlight's bound lasts two seconds.
+        const ScaledToolLimits scaled{ToolUse::Mdfind, std::chrono::seconds(2)};
+        EXPECT_EQ(AppBundle::known({u"org.registered.app"_s, u"org.spotted.app"_s}), std::nullopt);
+        EXPECT_EQ(tools.calls(Tool::Mdfind).size(), 1);
+    }
 }
 
 // An app the registry knows, outside every walked folder, while Spotlight says nothing: not a

@@ -1,7 +1,9 @@
 #include "tools/SearchFilter.h"
 #include "tools/SearchTerms.h"
+#include "fixtures/Printable.h"
 #include "fixtures/TempHome.h"
 
+#include <QFile>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -78,6 +80,15 @@ TEST(SearchFilter, DatesComeFromADayCountElseFromThePath)
     const QDateTime modified = QDateTime(QDate(2023, 5, 4), QTime(8, 30), QTimeZone::utc());
     Fixture::writeFile(file, "x", modified);
     const QDateTime midnight = QDate(2024, 2, 29).startOfDay();
+    // A link is dated by itself, not by what it points at, even when that is gone.
+    const QString link = home.path(u"Documents/link.txt"_s);
+    const QString dangling = home.path(u"Documents/dangling.txt"_s);
+    const QDateTime linked = QDateTime(QDate(2021, 7, 8), QTime(9, 15), QTimeZone::utc());
+    const QDateTime left = QDateTime(QDate(2022, 1, 2), QTime(3, 45), QTimeZone::utc());
+    ASSERT_TRUE(QFile::link(file, link));
+    ASSERT_TRUE(QFile::link(home.path(u"gone.txt"_s), dangling));
+    Fixture::setOwnModified(link, linked);
+    Fixture::setOwnModified(dangling, left);
 
     const struct
     {
@@ -89,14 +100,18 @@ TEST(SearchFilter, DatesComeFromADayCountElseFromThePath)
         {u"2024-13-01"_s, file, std::nullopt},      // date-shaped but no date: the path is not asked
         {u" 2024-02-29"_s, file, modified},         // anything around it: not a date
         {u"2024-02-29 10:00"_s, file, modified},
+        {u"2024-02-29\n"_s, file, modified},       // a line break after it is something after it
+        {u""_s, link, linked},
+        {u""_s, dangling, left},
         {u"3 visits"_s, std::nullopt, std::nullopt},
         {u""_s, home.path(u"gone.txt"_s), std::nullopt},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(printable(c.count) + " " + printable(c.path.value_or(QString())));
         const std::optional<QDateTime> date = SearchFilter::date(ReportItem{{}, c.count, u"x"_s, c.path});
-        EXPECT_EQ(date.has_value(), c.date.has_value()) << c.count.toStdString();
+        EXPECT_EQ(date.has_value(), c.date.has_value());
         if (date && c.date) {
-            EXPECT_EQ(date->toMSecsSinceEpoch(), c.date->toMSecsSinceEpoch()) << c.count.toStdString();
+            EXPECT_EQ(date->toMSecsSinceEpoch(), c.date->toMSecsSinceEpoch());
         }
     }
 }
